@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "game/GameState.h"
-#include "presentation/Catalogue.h"
+#include "presentation/Pictures.h"
 #include "presentation/Screens.h"
+#include "presentation/Sounds.h"
 #include "presentation/StatusPanel.h"
-#include "shell/TDXDraw.h"
+#include "shell/Display.h"
 
 namespace {
 
@@ -33,19 +34,20 @@ double MedianMicros(int runs, const std::function<void()>& work) {
 
 int main() {
   using namespace krel;
-  TDXImageList images;
+  Pictures images;
   images.LoadFrom(KREL_ASSET_DIR);
   HeadlessDisplay display;
   StatusPanel panel(TimeFormatFromUserLocale(), &StatusPanel::SystemLocalTime);
   Screen screen{display, images, panel, [] { return 60; }};
 
   // The heaviest frame: every cell drawable, a 100-segment snake.
-  G.Level = 10;
-  G.Lives = 3;
-  G.Pole = std::make_unique<Tpole>();
+  GameState state;
+  state.level = 10;
+  state.lives = 3;
+  state.field = std::make_unique<Field>();
   for (int x = 1; x <= 40; ++x)
-    for (int y = 1; y <= 40; ++y) G.Pole->Cell(x, y) = (x + y) % 6;
-  G.Snake = std::make_unique<Tkrel>();
+    for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = (x + y) % 6;
+  state.snake = std::make_unique<Snake>(state);
 
   std::vector<std::uint32_t> from(800 * 600, 0x123456), to(800 * 600);
   const int runs = 2001;
@@ -62,8 +64,8 @@ int main() {
       for (int y = 1; y <= 40; ++y)
         images.DrawPicture(display.Surface(), "zemla", 160 + 11 * x, 65 + 11 * y);
   });
-  const double text = MedianMicros(runs, [&] { DrawStatusPanel(screen); });
-  const double frame = MedianMicros(runs, [&] { DrawPlayScreen(screen); });
+  const double text = MedianMicros(runs, [&] { DrawStatusPanel(screen, state); });
+  const double frame = MedianMicros(runs, [&] { DrawPlayScreen(screen, state); });
 
   std::printf("frame copy (800x600x4 memcpy): %8.1f us\n", copy);
   std::printf("fill + background:             %8.1f us  (%.2fx a frame copy)\n", field,

@@ -12,12 +12,12 @@ class GameError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A failed step of reading a level file; `Code` is the run-time's I/O error number
+// A failed step of reading a level file; `code` is the run-time's I/O error number
 // (2 not found, 3 invalid name, 4 too many files, 5 access denied, 100 short read).
-class EInOutError : public GameError {
+class FileError : public GameError {
  public:
-  EInOutError(int code, const std::string& text) : GameError(text), Code(code) {}
-  int Code;
+  FileError(int errorCode, const std::string& text) : GameError(text), code(errorCode) {}
+  int code;
 };
 
 }  // namespace krel

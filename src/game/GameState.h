@@ -4,34 +4,38 @@
 #include <memory>
 #include <string>
 
-#include "game/Tkrel.h"
-#include "game/Tpole.h"
+#include "game/Field.h"
+#include "game/Snake.h"
 
 namespace krel {
 
-// The whole state of a running game, shared by the frame tick's branches. It lives
-// as long as the program; everything starts at zero. Pole and Snake live from one
-// level start to the next.
+// Which branch the frame tick takes: the menu, or a game (played or paused).
+enum class Mode { InGame, Menu };
+
+// Play, or the pause that follows a death or a completed level.
+enum class Phase { Play, DeathPause, LevelCompletePause };
+
+// The whole state of a running game, owned by the game and handed to each step.
+// Everything starts at zero; the field and snake live from one level start to the next.
 struct GameState {
-  std::uint8_t MenuMode = 0;
-  std::uint8_t MenuStart = 0;
-  std::uint8_t MenuExit = 0;
-  std::int32_t Phase = 0;  // 0 play, 1 death pause, 2 level-complete pause
-  std::int32_t TickCount = 0;
-  std::int32_t Level = 0;
-  std::int32_t Lives = 0;
-  std::uint8_t CanTurn = 0;
-  std::unique_ptr<Tpole> Pole;
-  std::unique_ptr<Tkrel> Snake;
-  std::int32_t StartX = 0;
-  std::int32_t StartY = 0;
-  std::int32_t LayoutFlip = 0;
-  std::string LevelFileName;
+  Mode mode = Mode::InGame;
+  // The menu's highlighted entry; the menu keys always set both together.
+  bool startHighlighted = false;
+  bool exitHighlighted = false;
+  Phase phase = Phase::Play;
+  std::int32_t tickCount = 0;  // in play: ticks since the last step; in a pause: pause ticks
+  std::int32_t level = 0;
+  std::int32_t lives = 0;  // lives left besides the current attempt
+  bool canTurn = false;
+  std::unique_ptr<Field> field;
+  std::unique_ptr<Snake> snake;
+  // Where the snake's layout starts; kept past the last level, which has no row.
+  std::int32_t startX = 0;
+  std::int32_t startY = 0;
+  bool layoutFlipped = false;
+  std::string levelFileName;
+
+  bool InPause() const { return phase != Phase::Play; }
 };
-
-extern GameState G;
-
-// Back to the state of a freshly started program (for tests).
-void ResetGameState();
 
 }  // namespace krel

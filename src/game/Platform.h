@@ -5,17 +5,17 @@
 
 namespace krel {
 
-// Input state bits of the first byte of InputStates.
-enum InputBit : std::uint8_t {
-  isUp = 0x01,
-  isDown = 0x02,
-  isLeft = 0x04,
-  isRight = 0x08,
-  isButton1 = 0x10,
-};
+// Bits of the input states that the keyboard sets (the first byte of the set).
+namespace input {
+inline constexpr std::uint8_t kUp = 0x01;
+inline constexpr std::uint8_t kDown = 0x02;
+inline constexpr std::uint8_t kLeft = 0x04;
+inline constexpr std::uint8_t kRight = 0x08;
+inline constexpr std::uint8_t kConfirm = 0x10;
+}  // namespace input
 
-// What the game logic needs from the machine it runs on. The main form provides
-// the real one; tests provide one that records and scripts.
+// What the game logic needs from the machine it runs on. The game provides the real
+// one; tests provide one that records and scripts.
 class Platform {
  public:
   virtual void PollInputStates() = 0;

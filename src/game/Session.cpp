@@ -12,39 +12,40 @@ constexpr std::int32_t kPauseScreenTick = 50000;
 constexpr std::int32_t kPauseEndTick = 90000;
 }  // namespace
 
-void StartLevel(Platform& host) {
-  ++G.Level;
-  G.Pole = std::make_unique<Tpole>();
-  G.Snake = std::make_unique<Tkrel>();
+void StartLevel(GameState& state, Platform& host) {
+  ++state.level;
+  state.field = std::make_unique<Field>();
+  state.snake = std::make_unique<Snake>(state);
   host.SetTimerEnabled(true);
   host.HideCursor();
   // Last, so that a broken level file leaves the new field and snake in place.
-  ReadLevelFile();
+  ReadLevelFile(state);
 }
 
-void PauseTick(Platform& host) {
+void PauseTick(GameState& state, Platform& host) {
   // The pause is counted in passes of the loop, not in time: kept as the game has
   // always had it.
-  ++G.TickCount;
-  if (G.TickCount == kPauseScreenTick) host.DrawPauseScreen();
-  if (G.TickCount == kPauseEndTick) {
-    if (G.Phase == 1) --G.Lives;
-    if (G.Phase == 1 && G.Lives == -1) {
-      G.MenuStart = 1;
-      G.MenuMode = 1;
+  ++state.tickCount;
+  if (state.tickCount == kPauseScreenTick) host.DrawPauseScreen();
+  if (state.tickCount == kPauseEndTick) {
+    const bool afterDeath = state.phase == Phase::DeathPause;
+    if (afterDeath) --state.lives;
+    if (afterDeath && state.lives == -1) {
+      state.startHighlighted = true;
+      state.mode = Mode::Menu;
     }
-    if (G.Phase == 1) --G.Level;
-    G.Phase = 0;
-    G.TickCount = 0;
-    StartLevel(host);
+    if (afterDeath) --state.level;
+    state.phase = Phase::Play;
+    state.tickCount = 0;
+    StartLevel(state, host);
   }
 }
 
-void NewGame(Platform& host) {
-  G.MenuMode = 0;
-  G.Lives = 3;
-  G.Level = 0;
-  StartLevel(host);
+void NewGame(GameState& state, Platform& host) {
+  state.mode = Mode::InGame;
+  state.lives = 3;
+  state.level = 0;
+  StartLevel(state, host);
 }
 
 }  // namespace krel

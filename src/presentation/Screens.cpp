@@ -5,9 +5,9 @@
 #include "game/GameState.h"
 #include "game/Platform.h"
 #include "game/Session.h"
-#include "presentation/Catalogue.h"
+#include "presentation/Pictures.h"
 #include "presentation/StatusPanel.h"
-#include "shell/TDXDraw.h"
+#include "shell/Display.h"
 
 namespace krel {
 
@@ -17,80 +17,80 @@ namespace {
 constexpr std::array<const char*, 6> kCellPictures{"krel",    "exit",  "more",
                                                    "muxomor", "pesok", "zemla"};
 
-void DrawAt(Screen& s, const char* name, const Tpole& pole, const Tkrel::Segment& seg) {
-  s.Images.DrawPicture(s.Display.Surface(), name, pole.OffsetX + 11 * seg.X,
-                       pole.OffsetY + 11 * seg.Y);
+void DrawAt(Screen& s, const char* name, const Field& field, const Snake::Segment& seg) {
+  s.pictures.DrawPicture(s.display.Surface(), name, field.offsetX + 11 * seg.x,
+                         field.offsetY + 11 * seg.y);
 }
 
 }  // namespace
 
-void DrawStatusPanel(Screen& s) {
+void DrawStatusPanel(Screen& s, const GameState& state) {
   PanelValues v;
-  v.FrameRate = s.FrameRate();
-  v.Level = G.Level;
-  v.Points = G.Pole->Points;
-  v.Lives = G.Lives;
-  v.Length = G.Snake->Length;
-  s.Panel.Draw(s.Display.Surface(), v);
+  v.frameRate = s.frameRate();
+  v.level = state.level;
+  v.foodLeft = state.field->foodLeft;
+  v.lives = state.lives;
+  v.length = state.snake->length;
+  s.panel.Draw(s.display.Surface(), v);
 }
 
-void DrawPlayScreen(Screen& s) {
-  const Tpole& pole = *G.Pole;
-  const Tkrel& snake = *G.Snake;
-  SDL_Surface* surface = s.Display.Surface();
+void DrawPlayScreen(Screen& s, const GameState& state) {
+  const Field& field = *state.field;
+  const Snake& snake = *state.snake;
+  SDL_Surface* surface = s.display.Surface();
 
-  s.Display.Fill();
-  s.Images.DrawPicture(surface, "background", 0, 0);
-  for (std::int32_t x = 1; x <= pole.Width; ++x) {
-    for (std::int32_t y = 1; y <= pole.Height; ++y) {
-      const std::int32_t kind = pole.Cell(x, y);
+  s.display.Fill();
+  s.pictures.DrawPicture(surface, "background", 0, 0);
+  for (std::int32_t x = 1; x <= field.width; ++x) {
+    for (std::int32_t y = 1; y <= field.height; ++y) {
+      const std::int32_t kind = field.Cell(x, y);
       if (kind >= 0 && kind <= 5)
-        s.Images.DrawPicture(surface, kCellPictures[kind], pole.OffsetX + 11 * x,
-                             pole.OffsetY + 11 * y);
+        s.pictures.DrawPicture(surface, kCellPictures[kind], field.offsetX + 11 * x,
+                               field.offsetY + 11 * y);
     }
   }
-  DrawAt(s, "krelgolova", pole, snake.Segments[1]);
-  for (std::int32_t i = 2; i <= snake.Length - 1; ++i) DrawAt(s, "krel", pole, snake.Segments[i]);
+  DrawAt(s, "krelgolova", field, snake.segments[1]);
+  for (std::int32_t i = 2; i <= snake.length - 1; ++i) DrawAt(s, "krel", field, snake.segments[i]);
   // The tail is drawn even when it is also the head (a length of 1).
-  if (snake.Length >= 1) DrawAt(s, "krelxvost", pole, snake.Segments[snake.Length]);
-  DrawStatusPanel(s);
-  s.Display.Flip();
+  if (snake.length >= 1) DrawAt(s, "krelxvost", field, snake.segments[snake.length]);
+  DrawStatusPanel(s, state);
+  s.display.Flip();
 }
 
-void DrawPauseScreen(Screen& s) {
-  s.Display.Fill();
-  s.Images.DrawPicture(s.Display.Surface(), "background", 0, 0);
-  DrawStatusPanel(s);
-  s.Display.Flip();
+void DrawPauseScreen(Screen& s, const GameState& state) {
+  s.display.Fill();
+  s.pictures.DrawPicture(s.display.Surface(), "background", 0, 0);
+  DrawStatusPanel(s, state);
+  s.display.Flip();
 }
 
-void MenuTick(Screen& s, Platform& host) {
-  SDL_Surface* surface = s.Display.Surface();
-  s.Display.Fill();
-  s.Images.DrawPicture(surface, "menu", 0, 0);
+void MenuTick(Screen& s, GameState& state, Platform& host) {
+  SDL_Surface* surface = s.display.Surface();
+  s.display.Fill();
+  s.pictures.DrawPicture(surface, "menu", 0, 0);
   // The highlight drawn is the one from before this tick's keys.
-  if (G.MenuStart == 1) s.Images.DrawPicture(surface, "mstart", 271, 248);
-  if (G.MenuExit == 1) s.Images.DrawPicture(surface, "mexit", 273, 320);
+  if (state.startHighlighted) s.pictures.DrawPicture(surface, "mstart", 271, 248);
+  if (state.exitHighlighted) s.pictures.DrawPicture(surface, "mexit", 273, 320);
   host.PollInputStates();
-  const std::uint8_t states = host.InputStates();
-  if (states & isUp) {
-    G.MenuStart = 1;
-    G.MenuExit = 0;
+  const std::uint8_t held = host.InputStates();
+  if (held & input::kUp) {
+    state.startHighlighted = true;
+    state.exitHighlighted = false;
   }
-  if (states & isDown) {
-    G.MenuStart = 0;
-    G.MenuExit = 1;
+  if (held & input::kDown) {
+    state.startHighlighted = false;
+    state.exitHighlighted = true;
   }
-  if (states & isButton1) {
+  if (held & input::kConfirm) {
     host.PlaySound("Menu");
-    if (G.MenuStart == 1) {
-      NewGame(host);
+    if (state.startHighlighted) {
+      NewGame(state, host);
     } else {
       host.EndProgram();
       return;
     }
   }
-  s.Display.Flip();
+  s.display.Flip();
 }
 
 }  // namespace krel

@@ -76,14 +76,14 @@ std::array<std::string, 9> StatusPanel::Lines(const PanelValues& v) const {
   auto n = [](std::int32_t value) { return std::to_string(value); };
   return {
       "Система:",
-      "Fps: " + n(v.FrameRate),
+      "Fps: " + n(v.frameRate),
       "Время: " + FormatTime(format_, t.tm_hour, t.tm_min, t.tm_sec),
       "Уровень:",
-      "Номер: " + n(v.Level) + "/10",
-      "Точки: " + n(v.Points) + "/10",
+      "Номер: " + n(v.level) + "/10",
+      "Точки: " + n(v.foodLeft) + "/10",
       "Крел:",
-      "Жизни: " + n(v.Lives) + "/3",
-      "Размер: " + n(v.Length) + "/110",
+      "Жизни: " + n(v.lives) + "/3",
+      "Размер: " + n(v.length) + "/110",
   };
 }
 
@@ -92,14 +92,14 @@ void StatusPanel::Draw(SDL_Surface* target, const PanelValues& values) {
   for (std::size_t i = 0; i < kLines.size(); ++i) {
     Line& line = cache_[i];
     if (!line.pixels || line.text != texts[i]) {
-      const SDL_Color colour = kLines[i].heading ? PanelHeadingColour : PanelValueColour;
+      const SDL_Color colour = kLines[i].heading ? kPanelHeadingColour : kPanelValueColour;
       line.pixels.reset(TTF_RenderUTF8_Blended(font_, texts[i].c_str(), colour));
       if (!line.pixels) throw GameError(std::string("Cannot draw text: ") + TTF_GetError());
       // No background box: the letters are blended over what is already there.
       SDL_SetSurfaceBlendMode(line.pixels.get(), SDL_BLENDMODE_BLEND);
       line.text = texts[i];
     }
-    SDL_Rect to{X, kLines[i].y, 0, 0};
+    SDL_Rect to{kX, kLines[i].y, 0, 0};
     SDL_BlitSurface(line.pixels.get(), nullptr, target, &to);
   }
 }

@@ -14,8 +14,8 @@
 
 namespace krel {
 
-inline constexpr SDL_Color PanelHeadingColour{243, 148, 185, 255};  // #F394B9
-inline constexpr SDL_Color PanelValueColour{225, 186, 156, 255};    // #E1BA9C
+inline constexpr SDL_Color kPanelHeadingColour{243, 148, 185, 255};  // #F394B9
+inline constexpr SDL_Color kPanelValueColour{225, 186, 156, 255};    // #E1BA9C
 
 // The font file of a sans-serif face with Cyrillic letters, as fontconfig picks it.
 // Throws GameError when there is none.
@@ -23,18 +23,18 @@ std::string FindPanelFontFile();
 
 // What the nine lines show.
 struct PanelValues {
-  std::int32_t FrameRate = 0;
-  std::int32_t Level = 0;
-  std::int32_t Points = 0;
-  std::int32_t Lives = 0;
-  std::int32_t Length = 0;
+  std::int32_t frameRate = 0;
+  std::int32_t level = 0;
+  std::int32_t foodLeft = 0;
+  std::int32_t lives = 0;
+  std::int32_t length = 0;
 };
 
 // The status panel's text: nine lines at x 670. A line is rasterised only when its
 // text changes, so a play frame mostly copies pixels it already has.
 class StatusPanel {
  public:
-  static constexpr int X = 670;
+  static constexpr int kX = 670;
   using LocalTime = std::function<std::tm()>;
 
   // Opens the panel font (10 points at 96 pixels per inch). Throws GameError.

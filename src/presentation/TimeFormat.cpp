@@ -51,21 +51,21 @@ TimeFormat TimeFormatFromLocaleData(const std::string& tFmt, const std::string& 
     if (hourAt == std::string::npos && (c == 'H' || c == 'I' || c == 'k' || c == 'l')) {
       hourAt = i;
       hourEnd = j + 1;
-      f.TwelveHour = c == 'I' || c == 'l';
-      f.LeadingZero = !noPad && (c == 'H' || c == 'I');
+      f.twelveHour = c == 'I' || c == 'l';
+      f.leadingZero = !noPad && (c == 'H' || c == 'I');
     } else if (c == 'M' && hourEnd != std::string::npos) {
       const std::string sep = fmt.substr(hourEnd, i - hourEnd);
-      if (!sep.empty()) f.Separator = sep;
+      if (!sep.empty()) f.separator = sep;
     } else if ((c == 'p' || c == 'P') && designatorAt == std::string::npos) {
       designatorAt = i;
     }
     i = j;
   }
-  if (f.TwelveHour) {
-    if (!am.empty()) f.Am = am;
-    if (!pm.empty()) f.Pm = pm;
+  if (f.twelveHour) {
+    if (!am.empty()) f.am = am;
+    if (!pm.empty()) f.pm = pm;
   }
-  f.DesignatorFirst =
+  f.designatorFirst =
       designatorAt != std::string::npos && hourAt != std::string::npos && designatorAt < hourAt;
   return f;
 }
@@ -82,15 +82,15 @@ TimeFormat TimeFormatFromUserLocale() {
 
 std::string FormatTime(const TimeFormat& f, int hour, int minute, int second) {
   int h = hour;
-  if (f.TwelveHour) h = hour % 12 == 0 ? 12 : hour % 12;
+  if (f.twelveHour) h = hour % 12 == 0 ? 12 : hour % 12;
   char hh[8], ms[8], ss[8];
-  std::snprintf(hh, sizeof hh, f.LeadingZero ? "%02d" : "%d", h);
+  std::snprintf(hh, sizeof hh, f.leadingZero ? "%02d" : "%d", h);
   std::snprintf(ms, sizeof ms, "%02d", minute);
   std::snprintf(ss, sizeof ss, "%02d", second);
-  std::string time = std::string(hh) + f.Separator + ms + f.Separator + ss;
-  if (!f.TwelveHour) return time;
-  const std::string& designator = hour < 12 ? f.Am : f.Pm;
-  return f.DesignatorFirst ? designator + " " + time : time + " " + designator;
+  std::string time = std::string(hh) + f.separator + ms + f.separator + ss;
+  if (!f.twelveHour) return time;
+  const std::string& designator = hour < 12 ? f.am : f.pm;
+  return f.designatorFirst ? designator + " " + time : time + " " + designator;
 }
 
 }  // namespace krel

@@ -6,12 +6,12 @@ namespace krel {
 
 // The long time format, built once at start from the user's locale.
 struct TimeFormat {
-  bool LeadingZero = false;
-  bool TwelveHour = false;
-  bool DesignatorFirst = false;
-  std::string Separator = ":";
-  std::string Am = "am";
-  std::string Pm = "pm";
+  bool leadingZero = false;
+  bool twelveHour = false;
+  bool designatorFirst = false;
+  std::string separator = ":";
+  std::string am = "am";
+  std::string pm = "pm";
 };
 
 // From the locale's strftime-style time format and its morning and afternoon

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "shell/TDXInput.h"
+#include "shell/Keyboard.h"
 
 namespace krel {
 

@@ -14,17 +14,16 @@ namespace {
 
 WindowDisplay::WindowDisplay() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  window_.reset(SDL_CreateWindow("Krel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 SurfaceWidth, SurfaceHeight,
-                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
+  window_.reset(SDL_CreateWindow("Krel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                 kHeight, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
   if (!window_) DisplayFailed();
   renderer_.reset(
       SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) DisplayFailed();
-  if (SDL_RenderSetLogicalSize(renderer_.get(), SurfaceWidth, SurfaceHeight) != 0) DisplayFailed();
+  if (SDL_RenderSetLogicalSize(renderer_.get(), kWidth, kHeight) != 0) DisplayFailed();
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, SurfaceWidth, SurfaceHeight));
+                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight));
   if (!texture_) DisplayFailed();
 
   SDL_RendererInfo info;

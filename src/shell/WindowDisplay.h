@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "shell/TDXDraw.h"
+#include "shell/Display.h"
 
 namespace krel {
 
 // The real display: one borderless full-screen window showing the back surface
 // scaled to the screen with its aspect ratio kept.
-class WindowDisplay final : public TDXDraw {
+class WindowDisplay final : public Display {
  public:
   // Throws GameError("Display mode cannot be changed (800x600 32bit)") when no such
   // window can be had.

@@ -8,7 +8,7 @@
 
 #include "LevelPaths.h"
 #include "LevelSource.h"
-#include "game/Tpole.h"
+#include "game/Field.h"
 
 namespace krel::levels_test {
 namespace {
@@ -25,11 +25,11 @@ TEST_P(ShippedLevel, LoadsAsItsSourceDraws) {
   ASSERT_TRUE(parsed.Problems.empty()) << parsed.Problems.front().Message;
 
   ASSERT_EQ(std::filesystem::file_size(CompiledLevelPath(level)), 6400u);
-  Tpole pole;
+  Field pole;
   LoadLevelCells(pole, CompiledLevelPath(level));
   for (int x = 1; x <= levelc::kFieldSize; ++x)
     for (int y = 1; y <= levelc::kFieldSize; ++y)
-      ASSERT_EQ(pole.Cells[x][y], parsed.Level.Grid.At(x, y))
+      ASSERT_EQ(pole.cells[x][y], parsed.Level.Grid.At(x, y))
           << "level " << level << ", cell (" << x << ", " << y << ")";
 }
 

@@ -14,11 +14,11 @@
 #include "LevelFile.h"
 #include "LevelPaths.h"
 #include "SnakePlanner.h"
+#include "game/Field.h"
 #include "game/GameState.h"
 #include "game/Platform.h"
 #include "game/Session.h"
-#include "game/Tkrel.h"
-#include "game/Tpole.h"
+#include "game/Snake.h"
 
 namespace krel::levels_test {
 namespace {
@@ -44,54 +44,61 @@ class HeldKeys final : public Platform {
 std::uint8_t KeyFor(Move m) {
   switch (m) {
     case Move::Up:
-      return isUp;
+      return input::kUp;
     case Move::Down:
-      return isDown;
+      return input::kDown;
     case Move::Left:
-      return isLeft;
+      return input::kLeft;
     case Move::Right:
-      return isRight;
+      return input::kRight;
   }
   return 0;
 }
 
-Move Heading(const std::string& direction) {
-  if (direction == "down") return Move::Down;
-  if (direction == "left") return Move::Left;
-  if (direction == "right") return Move::Right;
+Move Heading(Direction direction) {
+  switch (direction) {
+    case Direction::Up:
+      return Move::Up;
+    case Direction::Down:
+      return Move::Down;
+    case Direction::Left:
+      return Move::Left;
+    case Direction::Right:
+      return Move::Right;
+  }
   return Move::Up;
 }
 
-Spot HeadNow() {
-  const Tkrel::Segment& h = G.Snake->Segments[1];
-  return {static_cast<std::int8_t>(h.X), static_cast<std::int8_t>(h.Y)};
+Spot HeadNow(const GameState& state) {
+  const Snake::Segment& h = state.snake->segments[1];
+  return {static_cast<std::int8_t>(h.x), static_cast<std::int8_t>(h.y)};
 }
 
-Situation ReadSituation() {
+Situation ReadSituation(const GameState& state) {
   Situation s;
   for (int x = 1; x <= kSide; ++x)
-    for (int y = 1; y <= kSide; ++y) s.Cells[x][y] = G.Pole->Cells[x][y];
-  const Tkrel& snake = *G.Snake;
-  for (int i = 1; i <= snake.Length; ++i) {
-    const Tkrel::Segment& seg = snake.Segments[i];
+    for (int y = 1; y <= kSide; ++y) s.cells[x][y] = state.field->cells[x][y];
+  const Snake& snake = *state.snake;
+  for (int i = 1; i <= snake.length; ++i) {
+    const Snake::Segment& seg = snake.segments[i];
     // The segment added by food waits off the field until the next step.
-    if (i == snake.Length && seg.X == 100 && seg.Y == 100) {
-      s.Growing = true;
+    if (i == snake.length && seg.x == 100 && seg.y == 100) {
+      s.growing = true;
       break;
     }
-    s.Body.push_back({static_cast<std::int8_t>(seg.X), static_cast<std::int8_t>(seg.Y)});
+    s.body.push_back({static_cast<std::int8_t>(seg.x), static_cast<std::int8_t>(seg.y)});
   }
-  s.Heading = Heading(snake.Direction);
-  s.Points = G.Pole->Points;
+  s.heading = Heading(snake.direction);
+  s.foodLeft = state.field->foodLeft;
   return s;
 }
 
-std::string Picture() {
+std::string Picture(const GameState& state) {
   std::ostringstream out;
   for (int y = 1; y <= kSide; ++y) {
     for (int x = 1; x <= kSide; ++x) {
       char c = '?';
-      switch (G.Pole->Cells[x][y]) {
+      switch (state.field->cells[x][y]) {
         case Food:
           c = '*';
           break;
@@ -113,8 +120,9 @@ std::string Picture() {
         default:
           break;
       }
-      for (int i = G.Snake->Length; i >= 1; --i)
-        if (G.Snake->Segments[i].X == x && G.Snake->Segments[i].Y == y) c = i == 1 ? '@' : 'o';
+      for (int i = state.snake->length; i >= 1; --i)
+        if (state.snake->segments[i].x == x && state.snake->segments[i].y == y)
+          c = i == 1 ? '@' : 'o';
       out << c;
     }
     out << '\n';
@@ -142,16 +150,18 @@ struct PlayResult {
   int Steps = 0;
   int Ticks = 0;
   int Eaten = 0;
+  std::int32_t FoodLeft = 0;
+  std::int32_t Length = 0;
 };
 
 // Starts `level` from the level files in `dir` as the game does after the level
 // before it, then lets the planner play it tick by tick.
 PlayResult PlayLevel(int level, const std::filesystem::path& dir, int maxSteps) {
   const RunIn run(dir);
-  ResetGameState();
+  GameState state;
   HeldKeys host;
-  G.Level = level - 1;
-  StartLevel(host);
+  state.level = level - 1;
+  StartLevel(state, host);
 
   // KREL_LEVELS_TRACE=1 shows every plan the player makes, for whoever designs a
   // level the player can't win.
@@ -161,57 +171,57 @@ PlayResult PlayLevel(int level, const std::filesystem::path& dir, int maxSteps) 
   std::size_t next = 0;
   PlayResult r;
   auto fail = [&](const std::string& why) {
-    r.Failure = "level " + std::to_string(level) + ": " + why + "\n" + Picture();
+    r.Failure = "level " + std::to_string(level) + ": " + why + "\n" + Picture(state);
     return r;
   };
-  while (G.Phase == 0) {
+  while (state.phase == Phase::Play) {
     if (r.Steps >= maxSteps) return fail("not won within " + std::to_string(maxSteps) + " steps");
     // The first step always goes up: turns open only once the snake has moved.
     const bool planned = r.Steps > 0;
     if (planned && next == plan.size()) {
-      plan = planner.Plan(ReadSituation());
+      plan = planner.Plan(ReadSituation(state));
       next = 0;
       if (trace) {
-        std::cout << "step " << r.Steps << ", " << G.Pole->Points << " food left, plan of "
+        std::cout << "step " << r.Steps << ", " << state.field->foodLeft << " food left, plan of "
                   << plan.size() << " moves\n"
-                  << Picture();
+                  << Picture(state);
       }
       if (plan.empty()) return fail("every move dies after step " + std::to_string(r.Steps));
     }
     host.keys = planned ? KeyFor(plan[next]) : 0;
-    const Spot before = HeadNow();
-    const std::int32_t points = G.Pole->Points;
-    PlayUpdate(host);
+    const Spot before = HeadNow(state);
+    const std::int32_t points = state.field->foodLeft;
+    PlayUpdate(state, host);
     ++r.Ticks;
-    if (G.Pole->Points < points) ++r.Eaten;
-    if (G.Phase == 1) return fail("the snake died at step " + std::to_string(r.Steps + 1));
-    if (HeadNow() == before) continue;
+    if (state.field->foodLeft < points) ++r.Eaten;
+    if (state.phase == Phase::DeathPause)
+      return fail("the snake died at step " + std::to_string(r.Steps + 1));
+    if (HeadNow(state) == before) continue;
 
     ++r.Steps;
     if (planned) {
-      if (HeadNow() != Moved(before, plan[next])) {
+      if (HeadNow(state) != Moved(before, plan[next])) {
         return fail(std::string("the game did not move ") + MoveName(plan[next]) + " at step " +
                     std::to_string(r.Steps));
       }
       ++next;
     }
   }
-  r.Won = G.Phase == 2;
+  r.Won = state.phase == Phase::LevelCompletePause;
+  r.FoodLeft = state.field->foodLeft;
+  r.Length = state.snake->length;
   return r;
 }
 
-class LevelPlay : public ::testing::TestWithParam<int> {
- protected:
-  void TearDown() override { ResetGameState(); }
-};
+class LevelPlay : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelPlay, IsWonByThePlayer) {
   const int level = GetParam();
   const PlayResult r = PlayLevel(level, KREL_RUN_DIR, kMaxSteps);
   ASSERT_TRUE(r.Won) << r.Failure;
   EXPECT_EQ(r.Eaten, 10);
-  EXPECT_EQ(G.Pole->Points, 0);
-  EXPECT_EQ(G.Snake->Length, 10 * level + 10);
+  EXPECT_EQ(r.FoodLeft, 0);
+  EXPECT_EQ(r.Length, 10 * level + 10);
   std::cout << "[ level " << level << " ] won in " << r.Steps << " steps (" << r.Ticks
             << " ticks at " << kFrameRate << " frames/s)\n";
   RecordProperty("steps", r.Steps);
@@ -258,7 +268,6 @@ TEST(LevelPlayer, DoesNotWinALevelThatCannotBeWon) {
   EXPECT_FALSE(r.Won);
   EXPECT_EQ(r.Eaten, 9) << r.Failure;
   EXPECT_NE(r.Failure.find("not won within 300 steps"), std::string::npos) << r.Failure;
-  ResetGameState();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::Range(1, kPlayedLevels + 1),

@@ -7,23 +7,23 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "game/Tpole.h"
+#include "game/Field.h"
 
 namespace krel::levels_test {
 
 Spot Moved(Spot s, Move m) {
   switch (m) {
     case Move::Up:
-      --s.Y;
+      --s.y;
       break;
     case Move::Down:
-      ++s.Y;
+      ++s.y;
       break;
     case Move::Left:
-      --s.X;
+      --s.x;
       break;
     case Move::Right:
-      ++s.X;
+      ++s.x;
       break;
   }
   return s;
@@ -55,7 +55,7 @@ bool Reverses(Move a, Move b) {
 using Cells = std::array<std::array<std::int32_t, kSide + 1>, kSide + 1>;
 
 bool Walkable(const Cells& cells, Spot s) {
-  return s.X >= 1 && s.X <= kSide && s.Y >= 1 && s.Y <= kSide && IsSafeCell(cells[s.X][s.Y]);
+  return s.x >= 1 && s.x <= kSide && s.y >= 1 && s.y <= kSide && IsSafeCell(cells[s.x][s.y]);
 }
 
 // One step as the game takes it: the body follows the head, the tail stays once
@@ -76,17 +76,17 @@ bool Advance(const Cells& cells, std::vector<Spot>& body, bool& growing, Move m)
 // rather than by the number of ways to wind a body, and still lets the snake go
 // round a loop while it waits for its body to clear a way.
 std::uint32_t Key(Spot head, Move heading, int steps) {
-  return (static_cast<std::uint32_t>(steps) << 16) | (static_cast<std::uint32_t>(head.X) << 8) |
-         (static_cast<std::uint32_t>(head.Y) << 2) | static_cast<std::uint32_t>(heading);
+  return (static_cast<std::uint32_t>(steps) << 16) | (static_cast<std::uint32_t>(head.x) << 8) |
+         (static_cast<std::uint32_t>(head.y) << 2) | static_cast<std::uint32_t>(heading);
 }
 
 bool IsTarget(const Situation& s, Spot head) {
-  const std::int32_t c = s.Cells[head.X][head.Y];
-  return s.Points > 0 ? c == Food : c == Exit;
+  const std::int32_t c = s.cells[head.x][head.y];
+  return s.foodLeft > 0 ? c == Food : c == Exit;
 }
 
 int Distance(Spot a, Spot b) {
-  return std::abs(a.X - b.X) + std::abs(a.Y - b.Y);
+  return std::abs(a.x - b.x) + std::abs(a.y - b.y);
 }
 
 std::vector<Spot> Targets(const Situation& s) {
@@ -103,34 +103,34 @@ std::vector<Spot> Targets(const Situation& s) {
 // and whether its tail's cell is one of them.
 struct Reach {
   std::array<std::array<int, kSide + 1>, kSide + 1> Dist{};  // -1: out of reach
-  int Cells = 0;
+  int cells = 0;
   bool Tail = false;
 };
 
 Reach ReachFrom(const Situation& s) {
-  const auto length = static_cast<int>(s.Body.size());
+  const auto length = static_cast<int>(s.body.size());
   std::array<std::array<int, kSide + 1>, kSide + 1> freeAt{};
   for (int j = 0; j < length; ++j) {
-    const Spot c = s.Body[static_cast<std::size_t>(j)];
-    freeAt[c.X][c.Y] = std::max(freeAt[c.X][c.Y], length - j + (s.Growing ? 1 : 0));
+    const Spot c = s.body[static_cast<std::size_t>(j)];
+    freeAt[c.x][c.y] = std::max(freeAt[c.x][c.y], length - j + (s.growing ? 1 : 0));
   }
   Reach r;
   for (auto& col : r.Dist) col.fill(-1);
-  const Spot head = s.Body.front();
-  const Spot tail = s.Body.back();
+  const Spot head = s.body.front();
+  const Spot tail = s.body.back();
   std::deque<Spot> todo{head};
-  r.Dist[head.X][head.Y] = 0;
+  r.Dist[head.x][head.y] = 0;
   while (!todo.empty()) {
     const Spot c = todo.front();
     todo.pop_front();
     for (const Move m : kMoves) {
       const Spot n = Moved(c, m);
-      if (!Walkable(s.Cells, n) || r.Dist[n.X][n.Y] >= 0) continue;
-      const int t = r.Dist[c.X][c.Y] + 1;
-      if (freeAt[n.X][n.Y] > t) continue;
+      if (!Walkable(s.cells, n) || r.Dist[n.x][n.y] >= 0) continue;
+      const int t = r.Dist[c.x][c.y] + 1;
+      if (freeAt[n.x][n.y] > t) continue;
       if (n == tail) r.Tail = true;
-      r.Dist[n.X][n.Y] = t;
-      ++r.Cells;
+      r.Dist[n.x][n.y] = t;
+      ++r.cells;
       todo.push_back(n);
     }
   }
@@ -153,26 +153,26 @@ std::optional<std::vector<Move>> SnakePlanner::Search(const Situation& now) cons
   };
 
   struct Node {
-    std::vector<Spot> Body;
-    bool Growing;
-    Move Heading;
+    std::vector<Spot> body;
+    bool growing;
+    Move heading;
     int Steps;
     int Parent;
   };
   std::vector<Node> nodes;
-  nodes.push_back({now.Body, now.Growing, now.Heading, 0, -1});
+  nodes.push_back({now.body, now.growing, now.heading, 0, -1});
   // Lowest estimate first; among equals the deeper node, which heads on rather than
   // widening the search.
   using Entry = std::tuple<int, int, int>;  // estimate, -steps, node
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  open.emplace(estimate(now.Body.front()), 0, 0);
-  std::unordered_set<std::uint32_t> seen{Key(now.Body.front(), now.Heading, 0)};
+  open.emplace(estimate(now.body.front()), 0, 0);
+  std::unordered_set<std::uint32_t> seen{Key(now.body.front(), now.heading, 0)};
 
   auto pathTo = [&](int node) {
     std::vector<Move> moves;
     for (int n = node; nodes[static_cast<std::size_t>(n)].Parent >= 0;
          n = nodes[static_cast<std::size_t>(n)].Parent)
-      moves.push_back(nodes[static_cast<std::size_t>(n)].Heading);
+      moves.push_back(nodes[static_cast<std::size_t>(n)].heading);
     std::reverse(moves.begin(), moves.end());
     return moves;
   };
@@ -184,23 +184,23 @@ std::optional<std::vector<Move>> SnakePlanner::Search(const Situation& now) cons
     ++expanded;
     for (const Move m : kMoves) {
       const Node& from = nodes[static_cast<std::size_t>(index)];
-      if (Reverses(from.Heading, m)) continue;
-      Node next{from.Body, from.Growing, m, from.Steps + 1, index};
-      if (!Advance(now.Cells, next.Body, next.Growing, m)) continue;
-      const Spot head = next.Body.front();
+      if (Reverses(from.heading, m)) continue;
+      Node next{from.body, from.growing, m, from.Steps + 1, index};
+      if (!Advance(now.cells, next.body, next.growing, m)) continue;
+      const Spot head = next.body.front();
       if (IsTarget(now, head)) {
-        if (now.Points == 0) {
+        if (now.foodLeft == 0) {
           nodes.push_back(std::move(next));
           return pathTo(static_cast<int>(nodes.size()) - 1);
         }
         // Eat it only if the head can still follow its tail afterwards.
         Situation after;
-        after.Cells = now.Cells;
-        after.Cells[head.X][head.Y] = Earth;
-        after.Body = next.Body;
-        after.Growing = true;
-        after.Heading = m;
-        after.Points = now.Points - 1;
+        after.cells = now.cells;
+        after.cells[head.x][head.y] = Earth;
+        after.body = next.body;
+        after.growing = true;
+        after.heading = m;
+        after.foodLeft = now.foodLeft - 1;
         if (!TailInReach(after)) continue;
         nodes.push_back(std::move(next));
         return pathTo(static_cast<int>(nodes.size()) - 1);
@@ -221,14 +221,14 @@ std::optional<Move> SnakePlanner::Wander(const Situation& now) const {
   std::optional<Move> best;
   std::tuple<bool, int, int> bestScore{false, -1, -1};
   for (const Move m : kMoves) {
-    if (Reverses(now.Heading, m)) continue;
+    if (Reverses(now.heading, m)) continue;
     Situation next = now;
-    if (!Advance(next.Cells, next.Body, next.Growing, m)) continue;
-    next.Heading = m;
+    if (!Advance(next.cells, next.body, next.growing, m)) continue;
+    next.heading = m;
     const Reach r = ReachFrom(next);
-    const Spot tail = next.Body.back();
-    const std::tuple<bool, int, int> score{r.Tail, r.Tail ? r.Dist[tail.X][tail.Y] : r.Cells,
-                                           r.Cells};
+    const Spot tail = next.body.back();
+    const std::tuple<bool, int, int> score{r.Tail, r.Tail ? r.Dist[tail.x][tail.y] : r.cells,
+                                           r.cells};
     if (!best || score > bestScore) {
       best = m;
       bestScore = score;

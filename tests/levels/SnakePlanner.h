@@ -12,8 +12,8 @@ inline constexpr int kSide = 40;
 enum class Move : std::uint8_t { Up, Down, Left, Right };
 
 struct Spot {
-  std::int8_t X = 0;
-  std::int8_t Y = 0;
+  std::int8_t x = 0;
+  std::int8_t y = 0;
   friend bool operator==(const Spot&, const Spot&) = default;
 };
 
@@ -23,11 +23,11 @@ const char* MoveName(Move m);
 // What the planner knows of a level in play, read back from the game after every
 // plan so that the planner never drifts from what the game really did.
 struct Situation {
-  std::array<std::array<std::int32_t, kSide + 1>, kSide + 1> Cells{};
-  std::vector<Spot> Body;  // head first
-  bool Growing = false;    // food was just eaten: the tail stays put on the next step
-  Move Heading = Move::Up;
-  std::int32_t Points = 0;
+  std::array<std::array<std::int32_t, kSide + 1>, kSide + 1> cells{};
+  std::vector<Spot> body;  // head first
+  bool growing = false;    // food was just eaten: the tail stays put on the next step
+  Move heading = Move::Up;
+  std::int32_t foodLeft = 0;
 };
 
 // Chooses the snake's next moves by the game's rules: a best-first search over whole

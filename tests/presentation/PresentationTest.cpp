@@ -6,11 +6,12 @@
 
 #include "game/Errors.h"
 #include "game/GameState.h"
-#include "presentation/Catalogue.h"
+#include "presentation/Pictures.h"
 #include "presentation/Screens.h"
+#include "presentation/Sounds.h"
 #include "presentation/StatusPanel.h"
 #include "presentation/TimeFormat.h"
-#include "shell/TDXDraw.h"
+#include "shell/Display.h"
 
 namespace krel {
 namespace {
@@ -30,13 +31,13 @@ bool PictureAt(const SDL_Surface* surface, const SDL_Surface* picture, int x, in
 class CatalogueTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    images = new TDXImageList;
+    images = new Pictures;
     images->LoadFrom(KREL_ASSET_DIR);
   }
   static void TearDownTestSuite() { delete images; }
-  static TDXImageList* images;
+  static Pictures* images;
 };
-TDXImageList* CatalogueTest::images = nullptr;
+Pictures* CatalogueTest::images = nullptr;
 
 TEST_F(CatalogueTest, NamesIgnoreLetterCase) {
   EXPECT_EQ(images->Find("mstart"), images->Find("Mstart"));
@@ -52,10 +53,10 @@ TEST_F(CatalogueTest, NamesIgnoreLetterCase) {
     EXPECT_STREQ(e.what(), "Image 'Snake' not found");
   }
 
-  TDXWaveList waves;
+  Sounds waves;
   waves.LoadFrom(KREL_ASSET_DIR);
   std::vector<std::string> played;
-  waves.OnPlay = [&](const std::string& n) { played.push_back(n); };
+  waves.onPlay = [&](const std::string& n) { played.push_back(n); };
   waves.PlaySound("menu");
   waves.PlaySound("WORM");
   EXPECT_EQ(played, (std::vector<std::string>{"Menu", "worm"}));
@@ -93,10 +94,10 @@ TEST_F(CatalogueTest, DrawingIsOpaqueAndClipped) {
 
 TEST(SoundTest, PlayCopiesSoundTogetherAndAreReused) {
   ASSERT_EQ(SDL_setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
-  TDXSound device;
-  device.Initialize();
-  ASSERT_TRUE(device.Initialized()) << SDL_GetError();
-  TDXWaveList waves;
+  SoundDevice device;
+  device.Open();
+  ASSERT_TRUE(device.IsOpen()) << SDL_GetError();
+  Sounds waves;
   waves.LoadFrom(KREL_ASSET_DIR);
   waves.Attach(device);
 
@@ -121,8 +122,8 @@ TEST(SoundTest, PlayCopiesSoundTogetherAndAreReused) {
 }
 
 TEST(SoundTest, NoDeviceIsSilentButNamesStillCount) {
-  TDXSound device;  // never opened
-  TDXWaveList waves;
+  SoundDevice device;  // never opened
+  Sounds waves;
   waves.LoadFrom(KREL_ASSET_DIR);
   waves.Attach(device);
   EXPECT_NO_THROW(waves.PlaySound("eat"));
@@ -163,17 +164,14 @@ TEST(TimeFormatTest, LocaleDataToTexts) {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
     images.LoadFrom(KREL_ASSET_DIR);
-    G.Level = 1;
-    G.Lives = 3;
-    G.Pole = std::make_unique<Tpole>();
+    state.level = 1;
+    state.lives = 3;
+    state.field = std::make_unique<Field>();
     for (int x = 1; x <= 40; ++x)
-      for (int y = 1; y <= 40; ++y) G.Pole->Cell(x, y) = Earth;
-    G.Snake = std::make_unique<Tkrel>();
+      for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = Earth;
+    state.snake = std::make_unique<Snake>(state);
   }
-  void TearDown() override { ResetGameState(); }
-
   static std::tm Noon() {
     std::tm t{};
     t.tm_hour = 9;
@@ -195,18 +193,19 @@ class ScreenTest : public ::testing::Test {
     return true;
   }
 
+  GameState state;
   HeadlessDisplay display;
-  TDXImageList images;
+  Pictures images;
   StatusPanel panel{TimeFormatFromLocaleData("%H:%M:%S", "", "", ""), &Noon};
   std::int32_t rate = 0;
   Screen screen{display, images, panel, [this] { return rate; }};
 };
 
 TEST_F(ScreenTest, FieldOfEarthWithSeams) {
-  G.Snake->Length = 1;
-  G.Snake->Segments[1] = {100, 100};
-  DrawPlayScreen(screen);
-  EXPECT_EQ(display.Flips, 1);
+  state.snake->length = 1;
+  state.snake->segments[1] = {100, 100};
+  DrawPlayScreen(screen, state);
+  EXPECT_EQ(display.flips, 1);
   for (int x = 1; x <= 40; ++x)
     for (int y = 1; y <= 40; ++y) ASSERT_TRUE(CellShows(x, y, "zemla")) << x << "," << y;
   EXPECT_TRUE(PictureAt(S(), Pic("zemla"), 171, 76));
@@ -220,10 +219,10 @@ TEST_F(ScreenTest, EveryKindHasItsPictureAndOthersShowTheBackground) {
   const std::pair<std::int32_t, const char*> kinds[] = {{Food, "krel"},  {Exit, "exit"},
                                                         {Water, "more"}, {Mushroom, "muxomor"},
                                                         {Sand, "pesok"}, {Earth, "zemla"}};
-  for (int i = 0; i < 6; ++i) G.Pole->Cell(1 + i, 1) = kinds[i].first;
-  G.Pole->Cell(10, 1) = 6;
-  G.Pole->Cell(11, 1) = -1;
-  DrawPlayScreen(screen);
+  for (int i = 0; i < 6; ++i) state.field->Cell(1 + i, 1) = kinds[i].first;
+  state.field->Cell(10, 1) = 6;
+  state.field->Cell(11, 1) = -1;
+  DrawPlayScreen(screen, state);
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(CellShows(1 + i, 1, kinds[i].second)) << kinds[i].second;
   EXPECT_TRUE(CellShowsBackground(10, 1));
   EXPECT_TRUE(CellShowsBackground(11, 1));
@@ -231,31 +230,31 @@ TEST_F(ScreenTest, EveryKindHasItsPictureAndOthersShowTheBackground) {
 
 TEST_F(ScreenTest, SnakePiecesByLength) {
   // Level 1: head at (25, 25), body down to the tail at (25, 34).
-  DrawPlayScreen(screen);
+  DrawPlayScreen(screen, state);
   EXPECT_TRUE(CellShows(25, 25, "krelgolova"));
   for (int y = 26; y <= 33; ++y) EXPECT_TRUE(CellShows(25, y, "krel")) << y;
   EXPECT_TRUE(CellShows(25, 34, "krelxvost"));
   EXPECT_TRUE(CellShows(25, 35, "zemla"));
 
-  G.Snake->Length = 2;
-  DrawPlayScreen(screen);
+  state.snake->length = 2;
+  DrawPlayScreen(screen, state);
   EXPECT_TRUE(CellShows(25, 25, "krelgolova"));
   EXPECT_TRUE(CellShows(25, 26, "krelxvost"));
   EXPECT_TRUE(CellShows(25, 27, "zemla"));
 
-  G.Snake->Length = 1;
-  DrawPlayScreen(screen);
+  state.snake->length = 1;
+  DrawPlayScreen(screen, state);
   EXPECT_TRUE(CellShows(25, 25, "krelxvost")) << "the tail covers the head";
 
   // Right after eating the tail is parked off the field: nothing is drawn for it.
-  G.Snake->Length = 11;
-  G.Snake->Segments[11] = {100, 100};
-  DrawPlayScreen(screen);
+  state.snake->length = 11;
+  state.snake->segments[11] = {100, 100};
+  DrawPlayScreen(screen, state);
   EXPECT_TRUE(CellShows(25, 34, "krel"));
 }
 
 TEST_F(ScreenTest, PanelLinesAndTheirPlaces) {
-  G.Snake->Length = 10;
+  state.snake->length = 10;
   EXPECT_EQ(panel.Lines({0, 1, 10, 3, 10}),
             (std::array<std::string, 9>{"Система:", "Fps: 0", "Время: 09:15:07",
                                         "Уровень:", "Номер: 1/10", "Точки: 10/10",
@@ -265,7 +264,7 @@ TEST_F(ScreenTest, PanelLinesAndTheirPlaces) {
 
   // Each line's letters lie in its own box and in its own colour.
   SDL_FillRect(S(), nullptr, 0);
-  DrawStatusPanel(screen);
+  DrawStatusPanel(screen, state);
   const int ys[] = {75, 95, 115, 165, 185, 205, 255, 275, 295};
   const bool heading[] = {true, false, false, true, false, false, true, false, false};
   for (int i = 0; i < 9; ++i) {
@@ -295,9 +294,9 @@ TEST_F(ScreenTest, PanelLinesAndTheirPlaces) {
 }
 
 TEST_F(ScreenTest, PauseScreenIsBackgroundAndPanel) {
-  DrawPlayScreen(screen);
-  DrawPauseScreen(screen);
-  EXPECT_EQ(display.Flips, 2);
+  DrawPlayScreen(screen, state);
+  DrawPauseScreen(screen, state);
+  EXPECT_EQ(display.flips, 2);
   EXPECT_TRUE(CellShowsBackground(25, 25));
   EXPECT_TRUE(CellShowsBackground(1, 1));
 }

@@ -4,8 +4,8 @@
 
 #include "game/Platform.h"
 #include "shell/Dialogs.h"
-#include "shell/TDXInput.h"
-#include "shell/TDXTimer.h"
+#include "shell/FrameTimer.h"
+#include "shell/Keyboard.h"
 
 namespace krel {
 namespace {
@@ -14,9 +14,9 @@ namespace {
 struct TimerRig {
   std::uint32_t now = 0;
   int ticks = 0;
-  TDXTimer timer{[this] { return now; }};
+  FrameTimer timer{[this] { return now; }};
   TimerRig() {
-    timer.OnTimer = [this](std::uint32_t) { ++ticks; };
+    timer.onTick = [this](std::uint32_t) { ++ticks; };
     timer.Start();
   }
   // One idle pass at each of the given clock readings.
@@ -110,7 +110,7 @@ TEST(FrameTimerTest, IntervalSkipsEarlyPasses) {
 struct KeyboardRig {
   std::vector<std::uint8_t> keys = std::vector<std::uint8_t>(SDL_NUM_SCANCODES, 0);
   bool focused = true;
-  TDXInput input{[this]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; }};
+  Keyboard input{[this]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; }};
   std::uint8_t Poll(std::initializer_list<SDL_Scancode> held) {
     std::fill(keys.begin(), keys.end(), 0);
     for (SDL_Scancode sc : held) keys[sc] = 1;
@@ -125,23 +125,23 @@ TEST(InputStatesTest, KeysByTheirPlace) {
     std::uint8_t states;
   };
   const Case cases[] = {
-      {{SDL_SCANCODE_W}, isUp},
-      {{SDL_SCANCODE_UP}, isUp},
-      {{SDL_SCANCODE_KP_8}, isUp},
-      {{SDL_SCANCODE_S}, isDown},
-      {{SDL_SCANCODE_DOWN}, isDown},
-      {{SDL_SCANCODE_KP_2}, isDown},
-      {{SDL_SCANCODE_A}, isLeft},
-      {{SDL_SCANCODE_LEFT}, isLeft},
-      {{SDL_SCANCODE_KP_4}, isLeft},
-      {{SDL_SCANCODE_D}, isRight},
-      {{SDL_SCANCODE_RIGHT}, isRight},
-      {{SDL_SCANCODE_KP_6}, isRight},
-      {{SDL_SCANCODE_RETURN}, isButton1},
-      {{SDL_SCANCODE_KP_ENTER}, isButton1},
-      {{SDL_SCANCODE_SPACE}, isButton1},
-      {{SDL_SCANCODE_W, SDL_SCANCODE_UP}, isUp},
-      {{SDL_SCANCODE_UP, SDL_SCANCODE_LEFT}, isUp | isLeft},
+      {{SDL_SCANCODE_W}, input::kUp},
+      {{SDL_SCANCODE_UP}, input::kUp},
+      {{SDL_SCANCODE_KP_8}, input::kUp},
+      {{SDL_SCANCODE_S}, input::kDown},
+      {{SDL_SCANCODE_DOWN}, input::kDown},
+      {{SDL_SCANCODE_KP_2}, input::kDown},
+      {{SDL_SCANCODE_A}, input::kLeft},
+      {{SDL_SCANCODE_LEFT}, input::kLeft},
+      {{SDL_SCANCODE_KP_4}, input::kLeft},
+      {{SDL_SCANCODE_D}, input::kRight},
+      {{SDL_SCANCODE_RIGHT}, input::kRight},
+      {{SDL_SCANCODE_KP_6}, input::kRight},
+      {{SDL_SCANCODE_RETURN}, input::kConfirm},
+      {{SDL_SCANCODE_KP_ENTER}, input::kConfirm},
+      {{SDL_SCANCODE_SPACE}, input::kConfirm},
+      {{SDL_SCANCODE_W, SDL_SCANCODE_UP}, input::kUp},
+      {{SDL_SCANCODE_UP, SDL_SCANCODE_LEFT}, input::kUp | input::kLeft},
       {{SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F1, SDL_SCANCODE_Q, SDL_SCANCODE_KP_5,
         SDL_SCANCODE_LSHIFT},
        0},
@@ -157,22 +157,22 @@ TEST(InputStatesTest, KeysByTheirPlace) {
 
 TEST(InputStatesTest, NothingIsOnWithoutFocusAndEachPollIsASnapshot) {
   KeyboardRig rig;
-  EXPECT_EQ(rig.Poll({SDL_SCANCODE_W}), isUp);
+  EXPECT_EQ(rig.Poll({SDL_SCANCODE_W}), input::kUp);
   rig.focused = false;
   EXPECT_EQ(rig.Poll({SDL_SCANCODE_W, SDL_SCANCODE_RETURN}), 0);
   rig.focused = true;
   rig.keys[SDL_SCANCODE_RETURN] = 1;
   EXPECT_EQ(rig.input.States(), 0) << "states change only at a poll";
   rig.input.Poll();
-  EXPECT_EQ(rig.input.States(), isUp | isButton1);
+  EXPECT_EQ(rig.input.States(), input::kUp | input::kConfirm);
   EXPECT_EQ(rig.Poll({}), 0);
 }
 
 TEST(InputStatesTest, KeyTableRowsAndEscapeCode) {
-  EXPECT_EQ(kKeyAssigns[0], (KeyRow{0x57, 0x26, 0x68}));
-  EXPECT_EQ(kKeyAssigns[4], (KeyRow{0x0D, 0x20, 0}));
+  EXPECT_EQ(kKeyTable[0], (KeyRow{0x57, 0x26, 0x68}));
+  EXPECT_EQ(kKeyTable[4], (KeyRow{0x0D, 0x20, 0}));
   for (std::size_t row = 5; row < kInputStateCount; ++row)
-    EXPECT_EQ(kKeyAssigns[row], (KeyRow{0, 0, 0})) << row;
+    EXPECT_EQ(kKeyTable[row], (KeyRow{0, 0, 0})) << row;
   EXPECT_EQ(VirtualKeyForScancode(SDL_SCANCODE_ESCAPE), 27);
   EXPECT_EQ(VirtualKeyForScancode(SDL_SCANCODE_KP_ENTER), 0x0D);
 }

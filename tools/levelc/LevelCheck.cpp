@@ -110,12 +110,12 @@ class Checker {
   }
 
   void CheckLength() {
-    const int longest = start_.Length + kFoodNeeded;
-    if (longest > Tkrel::MaxSegments) {
+    const int longest = start_.length + kFoodNeeded;
+    if (longest > Snake::kMaxSegments) {
       Add(Rule::SnakeTooLong, 0, 0,
-          "the snake starts " + std::to_string(start_.Length) + " long and grows to " +
+          "the snake starts " + std::to_string(start_.length) + " long and grows to " +
               std::to_string(longest) + " with the food, more than its " +
-              std::to_string(Tkrel::MaxSegments) + " segments");
+              std::to_string(Snake::kMaxSegments) + " segments");
     }
   }
 
@@ -208,16 +208,16 @@ class Checker {
 
 std::vector<FieldCell> StartLayout(const StartRow& start) {
   // The game lays ten columns of ten, down the first and up the next, and keeps only
-  // the first Length; the flip starts from zero for every level.
+  // the first `length`; the flip starts from zero for every level.
   std::vector<FieldCell> cells;
   bool flip = false;
   for (int i = 1; i <= 10; ++i) {
     for (int j = 1; j <= 10; ++j) {
-      cells.push_back({start.StartX + i, flip ? start.StartY - j : start.StartY - 11 + j});
+      cells.push_back({start.startX + i, flip ? start.startY - j : start.startY - 11 + j});
     }
     flip = !flip;
   }
-  const auto live = std::clamp(start.Length, 1, static_cast<std::int32_t>(cells.size()));
+  const auto live = std::clamp(start.length, 1, static_cast<std::int32_t>(cells.size()));
   cells.resize(static_cast<std::size_t>(live));
   return cells;
 }

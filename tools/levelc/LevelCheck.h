@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LevelSource.h"
-#include "game/Tkrel.h"
+#include "game/Snake.h"
 
 namespace krel::levelc {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Tpole.h"
+#include "game/Field.h"
 
 namespace krel::levelc {
 

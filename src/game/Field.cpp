@@ -1,4 +1,4 @@
-#include "game/Tpole.h"
+#include "game/Field.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,44 +12,44 @@
 
 namespace krel {
 
-Tpole::Tpole() : Width(40), Height(40), Points(10), OffsetX(160), OffsetY(65) {
-  for (std::int32_t x = 1; x <= Width; ++x)
-    for (std::int32_t y = 1; y <= Height; ++y) Cells[x][y] = Food;
+Field::Field() : width(40), height(40), foodLeft(10), offsetX(160), offsetY(65) {
+  for (std::int32_t x = 1; x <= width; ++x)
+    for (std::int32_t y = 1; y <= height; ++y) cells[x][y] = Food;
 }
 
-std::int32_t Tpole::CellUnderHead(std::int32_t x, std::int32_t y) const {
-  if (x < 1 || x > StoreSize || y < 1 || y > StoreSize) return -1;
-  return Cells[x][y];
+std::int32_t Field::CellUnderHead(std::int32_t x, std::int32_t y) const {
+  if (x < 1 || x > kStoreSize || y < 1 || y > kStoreSize) return -1;
+  return cells[x][y];
 }
 
 namespace {
 
 constexpr int kShortRead = 100;
 
-EInOutError ErrorFromErrno(int err, const std::string& path) {
+FileError ErrorFromErrno(int err, const std::string& path) {
   switch (err) {
     case ENOENT: {
       // Linux says "no such file" for a missing directory too; tell the two apart.
       const auto dir = std::filesystem::path(path).parent_path();
       std::error_code ec;
       if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
-        return EInOutError(3, "Invalid filename");
-      return EInOutError(2, "File not found");
+        return FileError(3, "Invalid filename");
+      return FileError(2, "File not found");
     }
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return EInOutError(3, "Invalid filename");
+      return FileError(3, "Invalid filename");
     case EMFILE:
     case ENFILE:
-      return EInOutError(4, "Too many open files");
+      return FileError(4, "Too many open files");
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-      return EInOutError(5, "File access denied");
+      return FileError(5, "File access denied");
     default:
-      return EInOutError(err, "I/O error " + std::to_string(err));
+      return FileError(err, "I/O error " + std::to_string(err));
   }
 }
 
@@ -90,14 +90,14 @@ ssize_t ReadRecord(int fd, unsigned char (&bytes)[4]) {
 
 }  // namespace
 
-void LoadLevelCells(Tpole& pole, const std::string& path) {
+void LoadLevelCells(Field& field, const std::string& path) {
   // Read-only: the game never writes a level, and asking for write access would
   // refuse levels installed where the player may not write.
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw ErrorFromErrno(errno, path);
 
-  const std::int32_t width = pole.Width;
-  const std::int32_t height = pole.Height;
+  const std::int32_t width = field.width;
+  const std::int32_t height = field.height;
   for (std::int32_t x = 1; x <= width; ++x) {
     for (std::int32_t y = 1; y <= height; ++y) {
       unsigned char bytes[4] = {0, 0, 0, 0};
@@ -107,16 +107,16 @@ void LoadLevelCells(Tpole& pole, const std::string& path) {
       const auto value =
           static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-      pole.Cells[x][y] = static_cast<std::int32_t>(value);
-      if (got < 4) throw EInOutError(kShortRead, "Read beyond end of file");
+      field.cells[x][y] = static_cast<std::int32_t>(value);
+      if (got < 4) throw FileError(kShortRead, "Read beyond end of file");
     }
   }
   if (file.Close() != 0) throw ErrorFromErrno(errno, path);
 }
 
-void ReadLevelFile() {
-  G.LevelFileName = std::to_string(G.Level) + ".lev";
-  LoadLevelCells(*G.Pole, G.LevelFileName);
+void ReadLevelFile(GameState& state) {
+  state.levelFileName = std::to_string(state.level) + ".lev";
+  LoadLevelCells(*state.field, state.levelFileName);
 }
 
 }  // namespace krel

@@ -9,15 +9,15 @@ namespace krel {
 // The display: an 800 x 600 32-bit back surface that keeps its pixels between
 // frames, and the flip that shows it. The window-backed kind lives in
 // WindowDisplay; the headless kind only counts its flips.
-class TDXDraw {
+class Display {
  public:
-  static constexpr int SurfaceWidth = 800;
-  static constexpr int SurfaceHeight = 600;
+  static constexpr int kWidth = 800;
+  static constexpr int kHeight = 600;
 
-  TDXDraw();
-  virtual ~TDXDraw() = default;
-  TDXDraw(const TDXDraw&) = delete;
-  TDXDraw& operator=(const TDXDraw&) = delete;
+  Display();
+  virtual ~Display() = default;
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
 
   SDL_Surface* Surface() const { return surface_.get(); }
   // Every pixel to device colour 0, black.
@@ -29,13 +29,13 @@ class TDXDraw {
   SurfacePtr surface_;
 };
 
-class HeadlessDisplay final : public TDXDraw {
+class HeadlessDisplay final : public Display {
  public:
-  void Flip() override { ++Flips; }
-  void HideCursor() override { CursorHidden = true; }
+  void Flip() override { ++flips; }
+  void HideCursor() override { cursorHidden = true; }
 
-  int Flips = 0;
-  bool CursorHidden = false;
+  int flips = 0;
+  bool cursorHidden = false;
 };
 
 }  // namespace krel

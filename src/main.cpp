@@ -1,4 +1,3 @@
-// Krel: the program's entry.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -7,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Krel_Ver.h"
+#include "Game.h"
 #include "game/Errors.h"
 #include "shell/WindowDisplay.h"
 
@@ -47,37 +46,37 @@ int main() {
   int exitCode = 0;
   {
     krel::SdlDialogs boxes;
-    std::unique_ptr<krel::TForm1> form;
-    krel::FormEnvironment env;
-    env.AssetDir = AssetDir();
-    env.Clock = [] { return static_cast<std::uint32_t>(SDL_GetTicks64()); };
+    std::unique_ptr<krel::Game> game;
+    krel::GameEnvironment env;
+    env.assetDir = AssetDir();
+    env.clock = [] { return static_cast<std::uint32_t>(SDL_GetTicks64()); };
     SDL_Window* window = nullptr;
     // Keys count only while our window has the keyboard.
-    env.Keyboard = [&window]() -> const std::uint8_t* {
+    env.keyboard = [&window]() -> const std::uint8_t* {
       if (!window || SDL_GetKeyboardFocus() != window) return nullptr;
       return SDL_GetKeyboardState(nullptr);
     };
-    env.Boxes = &boxes;
-    env.MakeDisplay = [&boxes, &window] {
+    env.boxes = &boxes;
+    env.makeDisplay = [&boxes, &window] {
       auto display = std::make_unique<krel::WindowDisplay>();
       window = display->Window();
       boxes.SetParent(window);
       return display;
     };
-    env.Time = krel::TimeFormatFromUserLocale();
+    env.timeFormat = krel::TimeFormatFromUserLocale();
 
     try {
-      form = std::make_unique<krel::TForm1>(std::move(env));
+      game = std::make_unique<krel::Game>(std::move(env));
     } catch (const std::exception& e) {
-      // Nothing can run without the form's pictures, sounds and font.
+      // Nothing can run without the pictures, sounds and font.
       boxes.ShowError("Exception in module krel.\n" + krel::WithFullStop(e.what()),
                       "Application Error");
       exitCode = 1;
     }
-    if (form) {
+    if (game) {
       try {
-        form->Show();
-        krel::RunMessageLoop(*form);
+        game->Show();
+        krel::RunMessageLoop(*game);
       } catch (const krel::GameError& e) {
         boxes.SetParent(nullptr);
         boxes.ShowError(krel::WithFullStop(e.what()), "Krel");

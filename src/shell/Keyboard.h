@@ -13,7 +13,7 @@ namespace krel {
 // row holds three virtual-key codes (0 for none); only the first five rows hold keys.
 using KeyRow = std::array<std::int32_t, 3>;
 inline constexpr std::size_t kInputStateCount = 36;
-extern const std::array<KeyRow, kInputStateCount> kKeyAssigns;
+extern const std::array<KeyRow, kInputStateCount> kKeyTable;
 
 // The key positions that count as a virtual-key code. Keys are taken by their place
 // on the keyboard, whatever the layout says: both Enter keys count as Enter, the
@@ -26,14 +26,14 @@ std::uint16_t VirtualKeyForScancode(SDL_Scancode sc);
 // The keyboard read as the five input states. The snapshot source returns the
 // keyboard's state array, or nullptr while our window does not have the keyboard
 // focus (then no state is on).
-class TDXInput {
+class Keyboard {
  public:
   using Snapshot = std::function<const std::uint8_t*()>;
 
-  explicit TDXInput(Snapshot snapshot);
+  explicit Keyboard(Snapshot snapshot);
 
   void Poll();
-  // Bits of InputBit (Platform.h) in the first byte.
+  // The bits of input:: (game/Platform.h) that are on.
   std::uint8_t States() const { return states_; }
 
  private:

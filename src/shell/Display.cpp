@@ -1,4 +1,4 @@
-#include "shell/TDXDraw.h"
+#include "shell/Display.h"
 
 #include <stdexcept>
 #include <string>
@@ -12,9 +12,9 @@ SurfacePtr MakeArgbSurface(int width, int height) {
   return s;
 }
 
-TDXDraw::TDXDraw() : surface_(MakeArgbSurface(SurfaceWidth, SurfaceHeight)) {}
+Display::Display() : surface_(MakeArgbSurface(kWidth, kHeight)) {}
 
-void TDXDraw::Fill() {
+void Display::Fill() {
   SDL_FillRect(surface_.get(), nullptr, 0);
 }
 

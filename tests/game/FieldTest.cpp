@@ -26,19 +26,19 @@ std::vector<unsigned char> MarkedFile(std::size_t bytes) {
   return out;
 }
 
-TEST(TpoleTest, NewFieldIsFoodEverywhereWithItsFixedGeometry) {
-  Tpole pole;
-  EXPECT_EQ(pole.Width, 40);
-  EXPECT_EQ(pole.Height, 40);
-  EXPECT_EQ(pole.Points, 10);
-  EXPECT_EQ(pole.OffsetX, 160);
-  EXPECT_EQ(pole.OffsetY, 65);
+TEST(FieldTest, NewFieldIsFoodEverywhereWithItsFixedGeometry) {
+  Field pole;
+  EXPECT_EQ(pole.width, 40);
+  EXPECT_EQ(pole.height, 40);
+  EXPECT_EQ(pole.foodLeft, 10);
+  EXPECT_EQ(pole.offsetX, 160);
+  EXPECT_EQ(pole.offsetY, 65);
   for (auto [x, y] : {std::pair{1, 1}, {40, 40}, {41, 1}, {1, 41}, {100, 100}})
     EXPECT_EQ(pole.Cell(x, y), Food) << x << "," << y;
 }
 
-TEST(TpoleTest, HeadOutsideTheStoreReadsDeadlyButTheUnusedStoreReadsAsFood) {
-  Tpole pole;
+TEST(FieldTest, HeadOutsideTheStoreReadsDeadlyButTheUnusedStoreReadsAsFood) {
+  Field pole;
   for (auto [x, y] : {std::pair{0, 5}, {5, 0}, {101, 5}, {5, 101}, {-7, -7}})
     EXPECT_FALSE(IsSafeCell(pole.CellUnderHead(x, y))) << x << "," << y;
   EXPECT_EQ(pole.CellUnderHead(41, 1), Food);
@@ -62,14 +62,14 @@ TEST_P(ReadLevelTest, StoresWhatWasReadAndReportsTheRuntimeText) {
   const ReadCase& c = GetParam();
   TempDir dir;
   test::WriteBytes(dir.File("1.lev"), MarkedFile(c.bytes));
-  Tpole pole;
+  Field pole;
   if (c.error) {
     try {
       LoadLevelCells(pole, dir.File("1.lev"));
       FAIL() << "no error";
-    } catch (const EInOutError& e) {
+    } catch (const FileError& e) {
       EXPECT_STREQ(e.what(), c.error);
-      EXPECT_EQ(e.Code, 100);
+      EXPECT_EQ(e.code, 100);
     }
   } else {
     LoadLevelCells(pole, dir.File("1.lev"));
@@ -84,7 +84,7 @@ TEST_P(ReadLevelTest, StoresWhatWasReadAndReportsTheRuntimeText) {
       }
     }
   }
-  EXPECT_EQ(pole.Points, 10);
+  EXPECT_EQ(pole.foodLeft, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ReadLevelTest,
@@ -107,13 +107,13 @@ TEST(ReadLevelFileTest, ColumnByColumnLittleEndian) {
   bytes[16] = 6;                                                         // (1, 5) = 6
   test::WriteBytes(dir.File("7.lev"), bytes);
 
-  ResetGameState();
-  G.Level = 7;
-  G.Pole = std::make_unique<Tpole>();
+  GameState state;
+  state.level = 7;
+  state.field = std::make_unique<Field>();
   test::InDir in(dir.Path());
-  ReadLevelFile();
-  EXPECT_EQ(G.LevelFileName, "7.lev");
-  const Tpole& p = *G.Pole;
+  ReadLevelFile(state);
+  EXPECT_EQ(state.levelFileName, "7.lev");
+  const Field& p = *state.field;
   EXPECT_EQ(p.Cell(1, 1), 5);
   EXPECT_EQ(p.Cell(1, 2), 1);
   EXPECT_EQ(p.Cell(2, 1), 3);
@@ -126,11 +126,11 @@ TEST(ReadLevelFileTest, ColumnByColumnLittleEndian) {
 TEST(ReadLevelFileTest, PartialLastRecordFillsTheLowOrderBytes) {
   TempDir dir;
   test::WriteBytes(dir.File("1.lev"), {4, 0, 0, 0, 0x34, 0x12});
-  Tpole pole;
+  Field pole;
   try {
     LoadLevelCells(pole, dir.File("1.lev"));
     FAIL() << "no error";
-  } catch (const EInOutError& e) {
+  } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "Read beyond end of file");
   }
   EXPECT_EQ(pole.Cell(1, 1), 4);
@@ -151,13 +151,13 @@ TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
       {dir.Path(), "File access denied", 5},  // a directory cannot be read as a level
   };
   for (const Case& c : cases) {
-    Tpole pole;
+    Field pole;
     try {
       LoadLevelCells(pole, c.path);
       ADD_FAILURE() << c.path << ": no error";
-    } catch (const EInOutError& e) {
+    } catch (const FileError& e) {
       EXPECT_STREQ(e.what(), c.text) << c.path;
-      EXPECT_EQ(e.Code, c.code) << c.path;
+      EXPECT_EQ(e.code, c.code) << c.path;
     }
     EXPECT_EQ(pole.Cell(1, 1), Food);
   }
@@ -167,7 +167,7 @@ TEST(ReadLevelFileTest, ReadOnlyLevelLoads) {
   TempDir dir;
   test::WriteLevel(dir.File("1.lev"), test::FilledGrid(Earth));
   ASSERT_EQ(chmod(dir.File("1.lev").c_str(), 0444), 0);
-  Tpole pole;
+  Field pole;
   LoadLevelCells(pole, dir.File("1.lev"));
   EXPECT_EQ(pole.Cell(40, 40), Earth);
 }
@@ -177,11 +177,11 @@ TEST(ReadLevelFileTest, UnreadableLevelIsAccessDenied) {
   TempDir dir;
   test::WriteLevel(dir.File("1.lev"), test::FilledGrid(Earth));
   ASSERT_EQ(chmod(dir.File("1.lev").c_str(), 0), 0);
-  Tpole pole;
+  Field pole;
   try {
     LoadLevelCells(pole, dir.File("1.lev"));
     FAIL() << "no error";
-  } catch (const EInOutError& e) {
+  } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "File access denied");
   }
 }

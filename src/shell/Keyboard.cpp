@@ -1,8 +1,8 @@
-#include "shell/TDXInput.h"
+#include "shell/Keyboard.h"
 
 namespace krel {
 
-const std::array<KeyRow, kInputStateCount> kKeyAssigns{{
+const std::array<KeyRow, kInputStateCount> kKeyTable{{
     {0x57, 0x26, 0x68},  // up: W, Up arrow, numeric pad 8
     {0x53, 0x28, 0x62},  // down: S, Down arrow, numeric pad 2
     {0x41, 0x25, 0x64},  // left: A, Left arrow, numeric pad 4
@@ -47,15 +47,15 @@ std::uint16_t VirtualKeyForScancode(SDL_Scancode sc) {
   return 0;
 }
 
-TDXInput::TDXInput(Snapshot snapshot) : snapshot_(std::move(snapshot)) {
+Keyboard::Keyboard(Snapshot snapshot) : snapshot_(std::move(snapshot)) {
   // Translated once, so a poll only looks keys up.
   for (std::size_t row = 0; row < kInputStateCount; ++row)
     for (std::size_t k = 0; k < 3; ++k)
-      if (kKeyAssigns[row][k] != 0)
-        scancodes_[row * 3 + k] = ScancodesForVirtualKey(kKeyAssigns[row][k]);
+      if (kKeyTable[row][k] != 0)
+        scancodes_[row * 3 + k] = ScancodesForVirtualKey(kKeyTable[row][k]);
 }
 
-void TDXInput::Poll() {
+void Keyboard::Poll() {
   std::uint64_t on = 0;
   if (const std::uint8_t* keys = snapshot_()) {
     for (std::size_t row = 0; row < kInputStateCount; ++row) {

@@ -8,13 +8,13 @@ namespace krel {
 // The frame timer: one tick per idle pass of the loop while it is hooked in, and the
 // frame rate measured over windows of at least a second. Knows nothing of SDL: the
 // millisecond clock is handed in.
-class TDXTimer {
+class FrameTimer {
  public:
   using Clock = std::function<std::uint32_t()>;
 
-  explicit TDXTimer(Clock clock) : clock_(std::move(clock)) {}
+  explicit FrameTimer(Clock clock) : clock_(std::move(clock)) {}
 
-  std::function<void(std::uint32_t lagCount)> OnTimer;
+  std::function<void(std::uint32_t lagCount)> onTick;
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -27,7 +27,7 @@ class TDXTimer {
 
   // True while idle passes tick; false means the loop may sleep until the next event.
   bool Hooked() const { return hooked_; }
-  // One idle pass: maybe raises OnTimer.
+  // One idle pass: maybe a tick (onTick).
   void IdleStep();
 
   std::int32_t FrameRate() const { return frameRate_; }

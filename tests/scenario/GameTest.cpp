@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "Krel_Ver.h"
+#include "Game.h"
 #include "game/GameState.h"
 #include "game/Session.h"
 #include "support/FakePlatform.h"
@@ -32,37 +32,32 @@ class ScriptedDialogs final : public Dialogs {
 
 // The whole game headless: the real form and its tick, a clock, keys, boxes and a
 // display set by the test, in a working directory of the test's own.
-class Game : public ::testing::Test {
+class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
-    FormEnvironment env;
-    env.AssetDir = KREL_ASSET_DIR;
-    env.Clock = [this] { return now; };
-    env.Keyboard = [this]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; };
-    env.Boxes = &boxes;
-    env.MakeDisplay = [this] {
+    GameEnvironment env;
+    env.assetDir = KREL_ASSET_DIR;
+    env.clock = [this] { return now; };
+    env.keyboard = [this]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; };
+    env.boxes = &boxes;
+    env.makeDisplay = [this] {
       auto d = std::make_unique<HeadlessDisplay>();
       display = d.get();
       return d;
     };
-    env.OpenSound = false;
-    env.Time = TimeFormatFromLocaleData("%H:%M:%S", "", "", "");
-    env.Now = [] { return std::tm{}; };
-    form = std::make_unique<TForm1>(std::move(env));
-    form->DXWaveList1.OnPlay = [this](const std::string& n) { sounds.push_back(n); };
-    form->Show();
+    env.openSound = false;
+    env.timeFormat = TimeFormatFromLocaleData("%H:%M:%S", "", "", "");
+    env.now = [] { return std::tm{}; };
+    game = std::make_unique<Game>(std::move(env));
+    state = &game->State();
+    game->SoundList().onPlay = [this](const std::string& n) { sounds.push_back(n); };
+    game->Show();
   }
-  void TearDown() override {
-    form.reset();
-    ResetGameState();
-  }
-
   // Idle passes, the clock moving `ms` each (16 ms: about 62 frames a second).
   void Tick(int n = 1, std::uint32_t ms = 16) {
     for (int i = 0; i < n; ++i) {
       now += ms;
-      form->IdlePass();
+      game->IdlePass();
     }
   }
   void Hold(std::uint8_t states) {
@@ -73,7 +68,7 @@ class Game : public ::testing::Test {
       if (states & (1 << bit)) keys[first[bit]] = 1;
   }
   bool Shows(const char* picture, int x, int y) const {
-    const SDL_Surface* p = form->DXImageList1.Find(picture);
+    const SDL_Surface* p = game->PictureList().Find(picture);
     const SDL_Surface* s = display->Surface();
     for (int py = 0; py < p->h; ++py)
       for (int px = 0; px < p->w; ++px) {
@@ -85,7 +80,7 @@ class Game : public ::testing::Test {
   }
   // The field's area holds nothing but the background picture.
   bool FieldShowsBackground() const {
-    const SDL_Surface* p = form->DXImageList1.Find("background");
+    const SDL_Surface* p = game->PictureList().Find("background");
     const auto* sp = static_cast<const std::uint32_t*>(display->Surface()->pixels);
     const auto* pp = static_cast<const std::uint32_t*>(p->pixels);
     for (int y = 76; y <= 514; ++y)
@@ -104,21 +99,22 @@ class Game : public ::testing::Test {
   LevelGrid DeadlyLevel(int level) {
     LevelGrid g = test::EarthLevel();
     const StartRow& row = kStartTable[level - 1];
-    const int headX = row.StartX + 1, headY = row.StartY - 10;
+    const int headX = row.startX + 1, headY = row.startY - 10;
     g[headX - 1][headY - 2] = Food;
     g[headX - 1][headY - 3] = Water;
     return g;
   }
   // From the menu: Enter for one tick starts a new game.
   void StartNewGame() {
-    Hold(isButton1);
+    Hold(input::kConfirm);
     Tick();
     Hold(0);
   }
   // Plays until the snake's step has ended play, as a player would wait.
   void PlayUntilPause() {
-    for (int i = 0; i < 600 && G.Phase == 0 && G.MenuMode == 0; ++i) Tick();
-    ASSERT_NE(G.Phase, 0);
+    for (int i = 0; i < 600 && state->phase == Phase::Play && state->mode == Mode::InGame; ++i)
+      Tick();
+    ASSERT_NE(state->phase, Phase::Play);
   }
   void Pause(int ticks) { Tick(ticks, 0); }
 
@@ -130,110 +126,111 @@ class Game : public ::testing::Test {
   ScriptedDialogs boxes;
   HeadlessDisplay* display = nullptr;
   std::vector<std::string> sounds;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<Game> game;
+  GameState* state = nullptr;
 };
 
-TEST_F(Game, OpensOnTheMenuWithTheStartEntryHighlighted) {
-  EXPECT_EQ(G.MenuMode, 1);
-  EXPECT_TRUE(display->CursorHidden);
+TEST_F(GameTest, OpensOnTheMenuWithTheStartEntryHighlighted) {
+  EXPECT_EQ(state->mode, Mode::Menu);
+  EXPECT_TRUE(display->cursorHidden);
   Tick();
-  EXPECT_EQ(display->Flips, 1);
+  EXPECT_EQ(display->flips, 1);
   EXPECT_TRUE(Shows("mstart", 271, 248));
   EXPECT_FALSE(Shows("mexit", 273, 320));
-  EXPECT_FALSE(G.Pole) << "no play tick before a new game";
+  EXPECT_FALSE(state->field) << "no play tick before a new game";
 }
 
-TEST_F(Game, MenuHighlightFollowsUpAndDownFromTheNextTick) {
+TEST_F(GameTest, MenuHighlightFollowsUpAndDownFromTheNextTick) {
   Tick();
-  Hold(isDown);
+  Hold(input::kDown);
   Tick();
   EXPECT_TRUE(Shows("mstart", 271, 248)) << "drawn before the keys are read";
   Tick();
   EXPECT_TRUE(Shows("mexit", 273, 320));
   EXPECT_FALSE(Shows("mstart", 271, 248));
-  Hold(isUp | isDown);
+  Hold(input::kUp | input::kDown);
   Tick(2);
   EXPECT_TRUE(Shows("mexit", 273, 320)) << "down is read last";
-  Hold(isUp);
+  Hold(input::kUp);
   Tick(2);
   EXPECT_TRUE(Shows("mstart", 271, 248));
   Hold(0);
   const std::uint32_t kEsc = 27;
-  form->FormKeyDown(kEsc);
+  game->KeyDown(kEsc);
   EXPECT_TRUE(boxes.Questions.empty()) << "Esc does nothing in the menu";
   EXPECT_TRUE(sounds.empty());
 }
 
-TEST_F(Game, DownWithEnterEndsTheProgramWithoutAFlip) {
+TEST_F(GameTest, DownWithEnterEndsTheProgramWithoutAFlip) {
   Tick();
-  Hold(isDown | isButton1);
+  Hold(input::kDown | input::kConfirm);
   Tick();
-  EXPECT_TRUE(form->Ended());
-  EXPECT_EQ(display->Flips, 1);
+  EXPECT_TRUE(game->Ended());
+  EXPECT_EQ(display->flips, 1);
   EXPECT_EQ(sounds, std::vector<std::string>{"Menu"});
 }
 
-TEST_F(Game, EnterHeldAtTheFirstMenuStartsLevelOne) {
+TEST_F(GameTest, EnterHeldAtTheFirstMenuStartsLevelOne) {
   WriteLevel(1, test::EarthLevel());
   StartNewGame();
   EXPECT_EQ(sounds, std::vector<std::string>{"Menu"});
-  EXPECT_EQ(display->Flips, 1) << "the tick that starts a game still flips the menu";
-  EXPECT_EQ(G.MenuMode, 0);
-  EXPECT_EQ(G.Level, 1);
-  EXPECT_EQ(G.Lives, 3);
-  EXPECT_EQ(G.LevelFileName, "1.lev");
+  EXPECT_EQ(display->flips, 1) << "the tick that starts a game still flips the menu";
+  EXPECT_EQ(state->mode, Mode::InGame);
+  EXPECT_EQ(state->level, 1);
+  EXPECT_EQ(state->lives, 3);
+  EXPECT_EQ(state->levelFileName, "1.lev");
   Tick();
-  EXPECT_EQ(display->Flips, 2);
+  EXPECT_EQ(display->flips, 2);
   EXPECT_TRUE(Shows("krelgolova", 160 + 11 * 25, 65 + 11 * 25));
   EXPECT_TRUE(Shows("zemla", 182, 87));
   EXPECT_TRUE(boxes.Errors.empty());
 }
 
-TEST_F(Game, DeathPauseKeepsTheFrameThenShowsThePanelThenRepeatsTheLevel) {
+TEST_F(GameTest, DeathPauseKeepsTheFrameThenShowsThePanelThenRepeatsTheLevel) {
   WriteLevel(1, test::EarthLevel());
   WriteLevel(4, DeadlyLevel(4));
   StartNewGame();
-  G.Level = 3;
-  StartLevel(*form);
+  state->level = 3;
+  StartLevel(*state, *game);
   PlayUntilPause();
-  EXPECT_EQ(G.Phase, 1);
-  EXPECT_EQ(G.Pole->Points, 9);
-  const int flips = display->Flips;
+  EXPECT_EQ(state->phase, Phase::DeathPause);
+  EXPECT_EQ(state->field->foodLeft, 9);
+  const int flips = display->flips;
   const auto lastFrame = Frame();
   Pause(49999);
-  EXPECT_EQ(display->Flips, flips);
+  EXPECT_EQ(display->flips, flips);
   EXPECT_EQ(Frame(), lastFrame);
   Pause(1);
-  EXPECT_EQ(display->Flips, flips + 1);
-  EXPECT_EQ(G.Lives, 3) << "the panel still shows three lives";
+  EXPECT_EQ(display->flips, flips + 1);
+  EXPECT_EQ(state->lives, 3) << "the panel still shows three lives";
   EXPECT_TRUE(FieldShowsBackground());
   Pause(40000);
-  EXPECT_EQ(G.Lives, 2);
-  EXPECT_EQ(G.Level, 4);
-  EXPECT_EQ(G.Phase, 0);
-  EXPECT_EQ(G.Pole->Cell(2, 27), Food) << "eaten food is back";
-  EXPECT_EQ(G.Snake->Segments[1], (Tkrel::Segment{2, 28}));
+  EXPECT_EQ(state->lives, 2);
+  EXPECT_EQ(state->level, 4);
+  EXPECT_EQ(state->phase, Phase::Play);
+  EXPECT_EQ(state->field->Cell(2, 27), Food) << "eaten food is back";
+  EXPECT_EQ(state->snake->segments[1], (Snake::Segment{2, 28}));
 }
 
-TEST_F(Game, FourthDeathEndsTheGameInTheMenu) {
+TEST_F(GameTest, FourthDeathEndsTheGameInTheMenu) {
   WriteLevel(1, DeadlyLevel(1));
   StartNewGame();
   for (int life = 3; life >= 0; --life) {
-    ASSERT_EQ(G.Lives, life);
-    ASSERT_EQ(G.MenuMode, 0);
+    ASSERT_EQ(state->lives, life);
+    ASSERT_EQ(state->mode, Mode::InGame);
     PlayUntilPause();
     Pause(90000);
   }
-  EXPECT_EQ(G.Lives, -1);
-  EXPECT_EQ(G.MenuMode, 1);
-  EXPECT_EQ(G.MenuStart, 1);
-  EXPECT_EQ(G.MenuExit, 0);
-  EXPECT_EQ(G.Level, 1);
+  EXPECT_EQ(state->lives, -1);
+  EXPECT_EQ(state->mode, Mode::Menu);
+  EXPECT_EQ(state->startHighlighted, true);
+  EXPECT_EQ(state->exitHighlighted, false);
+  EXPECT_EQ(state->level, 1);
   Tick();
   EXPECT_TRUE(Shows("mstart", 271, 248));
 }
 
-TEST_F(Game, CompletingLevelTenReturnsToTheMenu) {
+TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
   for (bool withEleven : {false, true}) {
     SCOPED_TRACE(withEleven ? "with 11.lev" : "without 11.lev");
     boxes.Errors.clear();
@@ -241,13 +238,13 @@ TEST_F(Game, CompletingLevelTenReturnsToTheMenu) {
     WriteLevel(1, test::EarthLevel());
     WriteLevel(10, test::EarthLevel());
     StartNewGame();
-    G.Level = 9;
-    StartLevel(*form);
+    state->level = 9;
+    StartLevel(*state, *game);
     Tick();
-    form->Button1Click();
+    CompleteLevel(*state);
     Pause(90000);
-    EXPECT_EQ(G.Level, 11);
-    EXPECT_EQ(G.MenuMode, 1);
+    EXPECT_EQ(state->level, 11);
+    EXPECT_EQ(state->mode, Mode::Menu);
     if (withEleven) {
       EXPECT_TRUE(boxes.Errors.empty());
     } else {
@@ -258,95 +255,95 @@ TEST_F(Game, CompletingLevelTenReturnsToTheMenu) {
   }
 }
 
-TEST_F(Game, EscDuringPlayAsksAndYesShowsTheMenu) {
+TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
   const std::uint16_t kEsc = 27;
   WriteLevel(1, test::EarthLevel());
   StartNewGame();
   Tick(5);
-  const auto head = G.Snake->Segments[1];
+  const auto head = state->snake->segments[1];
   for (Answer a : {Answer::No}) {
     boxes.Answers.push_back(a);
-    form->FormKeyDown(kEsc);
-    EXPECT_TRUE(form->DXTimer1.Enabled());
-    EXPECT_EQ(G.MenuMode, 0);
+    game->KeyDown(kEsc);
+    EXPECT_TRUE(game->Timer().Enabled());
+    EXPECT_EQ(state->mode, Mode::InGame);
   }
-  form->FormKeyDown(kEsc);  // the box closed without an answer
-  EXPECT_EQ(G.MenuMode, 0);
+  game->KeyDown(kEsc);  // the box closed without an answer
+  EXPECT_EQ(state->mode, Mode::InGame);
   EXPECT_EQ(boxes.Questions, (std::vector<std::string>{"Хотите выйти?", "Хотите выйти?"}));
-  EXPECT_EQ(G.Snake->Segments[1], head);
+  EXPECT_EQ(state->snake->segments[1], head);
   boxes.Answers.push_back(Answer::Yes);
-  form->FormKeyDown(kEsc);
-  EXPECT_EQ(G.MenuMode, 1);
-  EXPECT_EQ(G.MenuStart, 1);
+  game->KeyDown(kEsc);
+  EXPECT_EQ(state->mode, Mode::Menu);
+  EXPECT_EQ(state->startHighlighted, true);
   Tick();
   EXPECT_TRUE(Shows("mstart", 271, 248));
-  form->FormKeyDown('W');
+  game->KeyDown('W');
   EXPECT_EQ(boxes.Questions.size(), 3u) << "other keys ask nothing";
 }
 
-TEST_F(Game, EscYesDuringADeathPauseCarriesThePauseIntoTheNewGame) {
+TEST_F(GameTest, EscYesDuringADeathPauseCarriesThePauseIntoTheNewGame) {
   WriteLevel(1, DeadlyLevel(1));
   StartNewGame();
   PlayUntilPause();
   Pause(30000);
   boxes.Answers.push_back(Answer::Yes);
-  form->FormKeyDown(27);
+  game->KeyDown(27);
   Tick();  // a menu tick
   StartNewGame();
-  EXPECT_EQ(G.Level, 1);
-  EXPECT_EQ(G.Phase, 1);
-  const int flips = display->Flips;
+  EXPECT_EQ(state->level, 1);
+  EXPECT_EQ(state->phase, Phase::DeathPause);
+  const int flips = display->flips;
   Pause(19999);  // the menu's ticks do not count
-  EXPECT_EQ(display->Flips, flips);
+  EXPECT_EQ(display->flips, flips);
   Pause(1);
-  EXPECT_EQ(display->Flips, flips + 1) << "pause screen at 50000";
+  EXPECT_EQ(display->flips, flips + 1) << "pause screen at 50000";
   Pause(40000);
-  EXPECT_EQ(G.Phase, 0);
-  EXPECT_EQ(G.Level, 1);
-  EXPECT_EQ(G.Lives, 2);
+  EXPECT_EQ(state->phase, Phase::Play);
+  EXPECT_EQ(state->level, 1);
+  EXPECT_EQ(state->lives, 2);
 }
 
-TEST_F(Game, EscYesDuringALevelCompletePauseGoesOnToLevelTwo) {
+TEST_F(GameTest, EscYesDuringALevelCompletePauseGoesOnToLevelTwo) {
   WriteLevel(1, test::EarthLevel());
   WriteLevel(2, test::EarthLevel());
   StartNewGame();
   Tick();
-  form->Button1Click();
+  CompleteLevel(*state);
   Pause(10);
   boxes.Answers.push_back(Answer::Yes);
-  form->FormKeyDown(27);
+  game->KeyDown(27);
   StartNewGame();
   Pause(90000);
-  EXPECT_EQ(G.Phase, 0);
-  EXPECT_EQ(G.Level, 2);
-  EXPECT_EQ(G.Lives, 3);
+  EXPECT_EQ(state->phase, Phase::Play);
+  EXPECT_EQ(state->level, 2);
+  EXPECT_EQ(state->lives, 3);
 }
 
-TEST_F(Game, MissingLevelFileIsReportedAndPlayGoesOn) {
+TEST_F(GameTest, MissingLevelFileIsReportedAndPlayGoesOn) {
   WriteLevel(1, test::EarthLevel());
   StartNewGame();
-  G.Level = 4;
-  form->Button1Click();
+  state->level = 4;
+  CompleteLevel(*state);
   Pause(90000);  // the pause ends by starting level 5, which is missing
   EXPECT_EQ(boxes.Errors, std::vector<std::string>{"Krel: File not found."});
-  EXPECT_EQ(G.Level, 5);
-  EXPECT_EQ(G.Phase, 0);
-  EXPECT_EQ(G.Pole->Cell(1, 1), Food);
-  const int flips = display->Flips;
+  EXPECT_EQ(state->level, 5);
+  EXPECT_EQ(state->phase, Phase::Play);
+  EXPECT_EQ(state->field->Cell(1, 1), Food);
+  const int flips = display->flips;
   Tick();
-  EXPECT_EQ(display->Flips, flips + 1) << "play goes on";
+  EXPECT_EQ(display->flips, flips + 1) << "play goes on";
   EXPECT_TRUE(Shows("krel", 171, 76));
 }
 
-TEST_F(Game, NoTicksWhileTheApplicationIsInactive) {
+TEST_F(GameTest, NoTicksWhileTheApplicationIsInactive) {
   Tick();
-  form->SetApplicationActive(false);
-  EXPECT_FALSE(form->TimerHooked());
+  game->SetApplicationActive(false);
+  EXPECT_FALSE(game->TimerHooked());
   Tick(10);
-  EXPECT_EQ(display->Flips, 1);
-  form->SetApplicationActive(true);
+  EXPECT_EQ(display->flips, 1);
+  game->SetApplicationActive(true);
   Tick();
-  EXPECT_EQ(display->Flips, 2);
+  EXPECT_EQ(display->flips, 2);
 }
 
 }  // namespace

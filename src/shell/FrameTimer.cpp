@@ -1,4 +1,4 @@
-#include "shell/TDXTimer.h"
+#include "shell/FrameTimer.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ std::int32_t RoundedFrameRate(std::int32_t frames, std::int32_t ms) {
   return static_cast<std::int32_t>(q);
 }
 
-void TDXTimer::SetEnabled(bool enabled) {
+void FrameTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (enabled_)
@@ -21,29 +21,29 @@ void TDXTimer::SetEnabled(bool enabled) {
     Stop();
 }
 
-void TDXTimer::SetInterval(std::uint32_t ms) {
+void FrameTimer::SetInterval(std::uint32_t ms) {
   interval_ = ms;
   intervalDivisor_ = std::max<std::uint32_t>(ms, 1);
 }
 
-void TDXTimer::Start() {
+void FrameTimer::Start() {
   Stop();
   if (!activeOnly_ || appActive_) Hook();
   running_ = true;
 }
 
-void TDXTimer::Stop() {
+void FrameTimer::Stop() {
   if (!running_) return;
   hooked_ = false;
   running_ = false;
 }
 
-void TDXTimer::Hook() {
+void FrameTimer::Hook() {
   lastTickTime_ = windowStart_ = clock_();
   hooked_ = true;
 }
 
-void TDXTimer::SetApplicationActive(bool active) {
+void FrameTimer::SetApplicationActive(bool active) {
   if (active == appActive_) return;
   appActive_ = active;
   if (!running_ || !activeOnly_) return;
@@ -53,7 +53,7 @@ void TDXTimer::SetApplicationActive(bool active) {
     hooked_ = false;
 }
 
-void TDXTimer::IdleStep() {
+void FrameTimer::IdleStep() {
   if (!hooked_) return;
   const std::uint32_t t = clock_();
   const std::uint32_t d = t - lastTickTime_;  // modulo 2^32: the clock wraps
@@ -67,7 +67,7 @@ void TDXTimer::IdleStep() {
     frameCounter_ = 0;
     windowStart_ = t;
   }
-  if (OnTimer) OnTimer(lagCount);
+  if (onTick) onTick(lagCount);
 }
 
 }  // namespace krel

@@ -1,0 +1,84 @@
+#include "Game.h"
+
+#include <exception>
+
+#include "game/Session.h"
+
+namespace krel {
+
+namespace {
+constexpr std::uint16_t kEscape = 27;
+const char* const kTitle = "Krel";
+}  // namespace
+
+Game::Game(GameEnvironment env)
+    : env_(std::move(env)), timer_(env_.clock), keyboard_(env_.keyboard) {
+  pictures_.LoadFrom(env_.assetDir);
+  sounds_.LoadFrom(env_.assetDir);
+  panel_ = std::make_unique<StatusPanel>(env_.timeFormat, env_.now);
+  timer_.onTick = [this](std::uint32_t /*lagCount*/) { Tick(); };
+  // Loading has finished: the timer starts and the sound device opens.
+  timer_.Start();
+  if (env_.openSound) soundDevice_.Open();
+  sounds_.Attach(soundDevice_);
+}
+
+void Game::Show() {
+  display_ = env_.makeDisplay();
+  OnDisplayReady();
+}
+
+Screen Game::MakeScreen() {
+  return Screen{*display_, pictures_, *panel_, [this] { return timer_.FrameRate(); }};
+}
+
+void Game::Tick() {
+  // The branch is chosen once, from the state at the start of the tick.
+  Screen screen = MakeScreen();
+  if (state_.mode == Mode::Menu) {
+    MenuTick(screen, state_, *this);
+  } else if (state_.InPause()) {
+    PauseTick(state_, *this);
+  } else {
+    DrawPlayScreen(screen, state_);
+    PlayUpdate(state_, *this);
+  }
+}
+
+void Game::OnDisplayReady() {
+  HideCursor();
+  state_.startHighlighted = true;
+  state_.mode = Mode::Menu;
+}
+
+void Game::KeyDown(std::uint16_t key) {
+  if (key == kEscape && state_.mode != Mode::Menu) {
+    timer_.SetEnabled(false);
+    if (env_.boxes->Confirm("Хотите выйти?") == Answer::Yes) {
+      state_.startHighlighted = true;
+      state_.mode = Mode::Menu;
+    }
+  }
+  timer_.SetEnabled(true);
+}
+
+void Game::IdlePass() {
+  if (!timer_.Hooked()) return;
+  try {
+    timer_.IdleStep();
+  } catch (const std::exception& e) {
+    // An error ends its tick where it was raised; the game goes on afterwards.
+    env_.boxes->ShowError(WithFullStop(e.what()), kTitle);
+  }
+}
+
+void Game::HideCursor() {
+  if (display_) display_->HideCursor();
+}
+
+void Game::DrawPauseScreen() {
+  Screen screen = MakeScreen();
+  krel::DrawPauseScreen(screen, state_);
+}
+
+}  // namespace krel

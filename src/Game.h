@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/GameState.h"
+#include "game/Platform.h"
+#include "presentation/Pictures.h"
+#include "presentation/Screens.h"
+#include "presentation/Sounds.h"
+#include "presentation/StatusPanel.h"
+#include "shell/Dialogs.h"
+#include "shell/Display.h"
+#include "shell/FrameTimer.h"
+#include "shell/Keyboard.h"
+#include "shell/MessageLoop.h"
+
+namespace krel {
+
+// What differs between the real program and a headless test of it.
+struct GameEnvironment {
+  std::string assetDir;
+  FrameTimer::Clock clock;
+  Keyboard::Snapshot keyboard;
+  Dialogs* boxes = nullptr;
+  // Makes the display when the game is shown; throws when it cannot.
+  std::function<std::unique_ptr<Display>()> makeDisplay;
+  bool openSound = true;
+  TimeFormat timeFormat;
+  StatusPanel::LocalTime now = &StatusPanel::SystemLocalTime;
+};
+
+// The game: its parts, its key and window handlers, and the frame tick's dispatch.
+class Game final : public Platform, public LoopClient {
+ public:
+  // Loads the pictures and sounds; the frame timer starts and the sound device
+  // opens once loading has finished.
+  explicit Game(GameEnvironment env);
+
+  // Shows the game: the display initialises and the game enters its menu.
+  void Show();
+
+  // The frame tick: the menu, a pause tick, or a play frame and the snake's update.
+  void Tick();
+  void OnDisplayReady();
+
+  GameState& State() { return state_; }
+  const Pictures& PictureList() const { return pictures_; }
+  Sounds& SoundList() { return sounds_; }
+  const FrameTimer& Timer() const { return timer_; }
+
+  // LoopClient
+  bool TimerHooked() const override { return timer_.Hooked(); }
+  void IdlePass() override;
+  void KeyDown(std::uint16_t virtualKey) override;
+  void SetApplicationActive(bool active) override { timer_.SetApplicationActive(active); }
+  bool Ended() const override { return ended_; }
+
+  // Platform
+  void PollInputStates() override { keyboard_.Poll(); }
+  std::uint8_t InputStates() const override { return keyboard_.States(); }
+  void PlaySound(const std::string& name) override { sounds_.PlaySound(name); }
+  std::int32_t FrameRate() const override { return timer_.FrameRate(); }
+  void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
+  void HideCursor() override;
+  void DrawPauseScreen() override;
+  void EndProgram() override { ended_ = true; }
+
+ private:
+  Screen MakeScreen();
+
+  GameEnvironment env_;
+  std::unique_ptr<Display> display_;
+  Pictures pictures_;
+  FrameTimer timer_;
+  Keyboard keyboard_;
+  Sounds sounds_;
+  SoundDevice soundDevice_;
+  std::unique_ptr<StatusPanel> panel_;
+  GameState state_;
+  bool ended_ = false;
+};
+
+}  // namespace krel

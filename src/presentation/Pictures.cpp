@@ -1,0 +1,60 @@
+#include "presentation/Pictures.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/Errors.h"
+
+namespace krel {
+
+const std::vector<std::string>& Pictures::Names() {
+  static const std::vector<std::string> names = {"krel",       "exit",  "more",       "muxomor",
+                                                 "pesok",      "zemla", "krelgolova", "krelxvost",
+                                                 "background", "menu",  "Mstart",     "Mexit"};
+  return names;
+}
+
+void Pictures::LoadFrom(const std::string& dir) {
+  for (const std::string& name : Names()) {
+    const std::string path = dir + "/" + name + ".bmp";
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded) throw GameError("Cannot load picture " + path + ": " + SDL_GetError());
+    Add(name, loaded);
+  }
+}
+
+void Pictures::Add(const std::string& name, SDL_Surface* picture) {
+  SurfacePtr owned(picture);
+  // Converted once to the back surface's format so that drawing is a plain copy.
+  SurfacePtr converted(SDL_ConvertSurfaceFormat(owned.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!converted) throw GameError(std::string("Cannot convert picture: ") + SDL_GetError());
+  SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
+  SDL_SetColorKey(converted.get(), SDL_FALSE, 0);
+  if (!index_.Add(name, items_.size())) throw GameError("Duplicate picture name " + name);
+  items_.emplace_back(name, std::move(converted));
+}
+
+SDL_Surface* Pictures::Find(std::string_view name) const {
+  const std::ptrdiff_t i = index_.Find(name);
+  if (i < 0) throw GameError("Image '" + std::string(name) + "' not found");
+  return items_[static_cast<std::size_t>(i)].second.get();
+}
+
+void Pictures::DrawPicture(SDL_Surface* target, std::string_view name, int x, int y) const {
+  const SDL_Surface* picture = Find(name);
+  if (x > target->w || y > target->h) return;
+  // Both are 32-bit ARGB and drawn opaque, so a clipped row copy is the whole job.
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + picture->w, target->w);
+  const int bottom = std::min(y + picture->h, target->h);
+  if (left >= right || top >= bottom) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
+  for (int row = top; row < bottom; ++row) {
+    const auto* from = static_cast<const std::uint8_t*>(picture->pixels) +
+                       (row - y) * picture->pitch + (left - x) * 4;
+    auto* to = static_cast<std::uint8_t*>(target->pixels) + row * target->pitch + left * 4;
+    std::memcpy(to, from, rowBytes);
+  }
+}
+
+}  // namespace krel

@@ -1,0 +1,85 @@
+#include "presentation/Sounds.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "game/Errors.h"
+
+namespace krel {
+
+SoundDevice::~SoundDevice() {
+  if (open_) Mix_CloseAudio();
+  if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SoundDevice::Open() {
+  if (open_) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  audioSubsystem_ = true;
+  // 512 frames at 44.1 kHz: a sound starts within about 12 ms of being played.
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) return;
+  open_ = true;
+  // Every channel belongs to one play copy; copies are made as they are needed.
+  Mix_AllocateChannels(0);
+  channels_ = 0;
+}
+
+int SoundDevice::NewChannel() {
+  Mix_AllocateChannels(channels_ + 1);
+  return channels_++;
+}
+
+const std::vector<std::string>& Sounds::Names() {
+  static const std::vector<std::string> names = {"worm", "boom", "eat", "Menu"};
+  return names;
+}
+
+void Sounds::LoadFrom(const std::string& dir) {
+  for (const std::string& name : Names()) {
+    std::string path = dir + "/" + name + ".wav";
+    if (!std::filesystem::is_regular_file(path)) throw GameError("Cannot find sound " + path);
+    if (!index_.Add(name, items_.size())) throw GameError("Duplicate sound name " + name);
+    items_.push_back(Entry{name, std::move(path), nullptr, {}});
+  }
+}
+
+void Sounds::Attach(SoundDevice& device) {
+  device_ = &device;
+  if (!device.IsOpen()) return;
+  for (Entry& e : items_) {
+    e.chunk.reset(Mix_LoadWAV(e.path.c_str()));
+    if (!e.chunk) throw GameError("Cannot load sound " + e.path + ": " + Mix_GetError());
+  }
+}
+
+std::size_t Sounds::Lookup(std::string_view name) const {
+  const std::ptrdiff_t i = index_.Find(name);
+  if (i < 0) throw GameError("Wave '" + std::string(name) + "' not found");
+  return static_cast<std::size_t>(i);
+}
+
+void Sounds::PlaySound(std::string_view name) {
+  Entry& e = items_[Lookup(name)];
+  if (onPlay) onPlay(e.name);
+  if (!device_ || !device_->IsOpen() || !e.chunk) return;
+  int channel = -1;
+  for (int c : e.copies) {
+    if (!Mix_Playing(c)) {
+      channel = c;
+      break;
+    }
+  }
+  if (channel < 0) {
+    channel = device_->NewChannel();
+    e.copies.push_back(channel);
+  }
+  Mix_HaltChannel(channel);
+  Mix_PlayChannel(channel, e.chunk.get(), 0);
+}
+
+std::size_t Sounds::CopyCount(std::string_view name) const {
+  return items_[Lookup(name)].copies.size();
+}
+
+}  // namespace krel
