@@ -1,9 +1,13 @@
-// The four sound effects: format, length, loudness and shape over time.
+// The four sound effects: format, length, loudness, shape over time and
+// spread over the spectrum.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
 
 #include "AssetFiles.h"
 
@@ -60,10 +64,10 @@ void PrintTo(const SoundCase& c, std::ostream* os) {
   *os << c.file;
 }
 const SoundCase kSounds[] = {
-    {"worm.wav", 17184, -26.0, 0.0, 0.2},  // somewhere in the first burst
-    {"boom.wav", 1224, -1.3, 0.0, 0.001},  // right at the start
-    {"eat.wav", 10816, -2.6, 0.22, 0.24},  // the last, hardest bite
-    {"Menu.wav", 2958, -0.7, 0.012, 0.016},
+    {"worm.wav", 17184, -26.0, 0.0, 0.2},    // somewhere in the first burst
+    {"boom.wav", 1224, -1.3, 0.0, 0.001},    // right at the start
+    {"eat.wav", 10816, -2.6, 0.22, 0.24},    // the last, hardest bite
+    {"Menu.wav", 2958, -0.7, 0.013, 0.015},  // the strike, at 14 ms
 };
 
 class SoundFile : public ::testing::TestWithParam<SoundCase> {};
@@ -102,6 +106,83 @@ TEST_P(SoundFile, ChannelsDifferSlightly) {
   }
   EXPECT_GT(diff, 0) << c.file << ": the channels are identical";
   EXPECT_LT(std::sqrt(diff), 0.6 * std::sqrt(left)) << c.file << ": the channels are unrelated";
+}
+
+// In place; the length must be a power of two.
+void fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len *= 2) {
+    const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / double(len));
+    for (size_t start = 0; start < n; start += len) {
+      std::complex<double> w = 1.0;
+      for (size_t k = 0; k < len / 2; ++k, w *= step) {
+        const std::complex<double> even = a[start + k], odd = w * a[start + k + len / 2];
+        a[start + k] = even + odd;
+        a[start + k + len / 2] = even - odd;
+      }
+    }
+  }
+}
+
+// Energy of both channels in the third-octave bands from 25 Hz to 20 kHz:
+// centres 1000 Hz * 10^(n/10), edges a twentieth of a decade either side;
+// the top band stops at the Nyquist frequency.
+struct Band {
+  double centreHz = 0, energy = 0;
+};
+struct Spectrum {
+  std::vector<Band> bands;
+  double total = 0;  // everything, inside the bands or not
+};
+Spectrum thirdOctaves(const Wave& w) {
+  // Padding with silence samples the spectrum every 0.7 Hz, so a short sound's
+  // narrow low bands get their share instead of falling between two bins.
+  size_t n = 65536;
+  while (n < w.frames()) n *= 2;
+  std::vector<double> power(n / 2 + 1, 0.0);
+  for (size_t ch = 0; ch < w.channels; ++ch) {
+    std::vector<std::complex<double>> x(n);
+    for (size_t f = 0; f < w.frames(); ++f) x[f] = w.samples[f * w.channels + ch];
+    fft(x);
+    // One-sided: every bin but DC and Nyquist stands for its mirror image too.
+    for (size_t k = 0; k <= n / 2; ++k)
+      power[k] += std::norm(x[k]) * (k == 0 || k == n / 2 ? 1.0 : 2.0);
+  }
+  Spectrum s;
+  for (double p : power) s.total += p;
+  for (int i = -16; i <= 13; ++i) {
+    Band b{1000.0 * std::pow(10.0, i / 10.0)};
+    const double lo = b.centreHz * std::pow(10.0, -0.05), hi = b.centreHz * std::pow(10.0, 0.05);
+    for (size_t k = 0; k <= n / 2; ++k) {
+      const double hz = double(k) * w.rate / double(n);
+      if (hz >= lo && hz < hi) b.energy += power[k];
+    }
+    s.bands.push_back(b);
+  }
+  return s;
+}
+
+// No effect may ring at a pitch, which would show as one band holding much of
+// the energy; the boom's low thump dies away too fast to count as one.
+TEST_P(SoundFile, NoThirdOctaveBandHoldsAThirdOfTheEnergy) {
+  const SoundCase& c = GetParam();
+  const Wave w = loadWave(c.file);
+  ASSERT_EQ(w.channels, 2);
+  ASSERT_GT(w.rate, 0u);
+  const Spectrum s = thirdOctaves(w);
+  ASSERT_GT(s.total, 0) << c.file << " is silent";
+  for (const Band& b : s.bands) {
+    const double share = b.energy / s.total;
+    EXPECT_LE(share, 1.0 / 3.0) << c.file << ": the " << std::lround(b.centreHz)
+                                << " Hz band holds " << std::lround(100 * share)
+                                << "% of the energy";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, SoundFile, ::testing::ValuesIn(kSounds),

@@ -158,21 +158,31 @@ Sound makeEat() {
   return finish(crunch, -2.6);
 }
 
+// A click rather than a beep: a burst of bright noise with no pitch to it,
+// struck at 14 ms and rattling once more as the key bounces.
 Sound makeMenuClick() {
   constexpr size_t kFrames = 2958;
-  constexpr double kPeakAt = 0.014;
+  constexpr double kStrikeAt = 0.014;
+  constexpr double kBounceAt = 0.0195;
   Rng rng(304);
-  Stereo hiss = widen(rng, noise(rng, kFrames), 0.3, 0, 4000);
-  Stereo s(kFrames);
+  Stereo s = widen(rng, noise(rng, kFrames), 0.12, 11000, 900);
+  // The snap of the strike itself: an impulse through the same filters as
+  // the noise. It stands clear of the noise, so the loudest sample is always
+  // the strike and not wherever the noise happens to spike.
+  std::vector<double> snap(kFrames, 0.0);
+  snap[size_t(kStrikeAt * kRate)] = 1.0;
+  highPass(snap, 900);
+  lowPass(snap, 11000);
+  // Onsets of a fifth of a millisecond: sharp, but not a step.
+  auto strike = [](double dt, double decay) {
+    return dt < 0 ? std::exp(dt / 0.0002) : std::exp(-dt / decay);
+  };
   for (size_t i = 0; i < kFrames; ++i) {
     const double t = seconds(i);
-    double env = t < kPeakAt ? std::pow(std::sin(0.5 * std::numbers::pi * t / kPeakAt), 2)
-                             : std::exp(-(t - kPeakAt) / 0.009);
+    double env = strike(t - kStrikeAt, 0.004) + 0.3 * strike(t - kBounceAt, 0.002);
     env *= 1.0 - ramp(t, 0.05, 0.06);
-    const double tone = std::sin(kTwoPi * 2600.0 * t);
-    const double overtone = std::sin(kTwoPi * 5200.0 * t + 0.4);
-    s.l[i] = env * (0.7 * tone + 0.2 * overtone + 0.12 * hiss.l[i]);
-    s.r[i] = env * (0.7 * tone + 0.18 * overtone + 0.12 * hiss.r[i]);
+    s.l[i] = env * s.l[i] + snap[i];
+    s.r[i] = env * s.r[i] + 0.95 * snap[i];
   }
   return finish(s, -0.7);
 }
