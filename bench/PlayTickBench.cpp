@@ -57,12 +57,12 @@ int main() {
   });
   const double field = MedianMicros(runs, [&] {
     display.Fill();
-    images.DrawPicture(display.Surface(), "background", 0, 0);
+    images.DrawPicture(display.Canvas(), "background", 0, 0);
   });
   const double cells = MedianMicros(runs, [&] {
     for (int x = 1; x <= 40; ++x)
       for (int y = 1; y <= 40; ++y)
-        images.DrawPicture(display.Surface(), "zemla", 160 + 11 * x, 65 + 11 * y);
+        images.DrawPicture(display.Canvas(), "zemla", 160 + 11 * x, 65 + 11 * y);
   });
   const double text = MedianMicros(runs, [&] { DrawStatusPanel(screen, state); });
   const double frame = MedianMicros(runs, [&] { DrawPlayScreen(screen, state); });

@@ -25,22 +25,19 @@ Game::Game(GameEnvironment env)
 
 void Game::Show() {
   display_ = env_.makeDisplay();
+  screen_ = std::make_unique<Screen>(*display_, pictures_, *panel_,
+                                     [this] { return timer_.FrameRate(); });
   OnDisplayReady();
-}
-
-Screen Game::MakeScreen() {
-  return Screen{*display_, pictures_, *panel_, [this] { return timer_.FrameRate(); }};
 }
 
 void Game::Tick() {
   // The branch is chosen once, from the state at the start of the tick.
-  Screen screen = MakeScreen();
   if (state_.mode == Mode::Menu) {
-    MenuTick(screen, state_, *this);
+    MenuTick(*screen_, state_, *this);
   } else if (state_.InPause()) {
     PauseTick(state_, *this);
   } else {
-    DrawPlayScreen(screen, state_);
+    DrawPlayScreen(*screen_, state_);
     PlayUpdate(state_, *this);
   }
 }
@@ -54,7 +51,9 @@ void Game::OnDisplayReady() {
 void Game::KeyDown(std::uint16_t key) {
   if (key == kEscape && state_.mode != Mode::Menu) {
     timer_.SetEnabled(false);
-    if (env_.boxes->Confirm("Хотите выйти?") == Answer::Yes) {
+    const Answer answer = env_.boxes->Confirm("Хотите выйти?");
+    AfterBox();
+    if (answer == Answer::Yes) {
       state_.startHighlighted = true;
       state_.mode = Mode::Menu;
     }
@@ -62,23 +61,40 @@ void Game::KeyDown(std::uint16_t key) {
   timer_.SetEnabled(true);
 }
 
-void Game::IdlePass() {
-  if (!timer_.Hooked()) return;
+bool Game::IdlePass() {
+  if (!timer_.Hooked()) return false;
+  const std::uint64_t flips = display_ ? display_->Flips() : 0;
   try {
     timer_.IdleStep();
   } catch (const std::exception& e) {
     // An error ends its tick where it was raised; the game goes on afterwards.
     env_.boxes->ShowError(WithFullStop(e.what()), kTitle);
+    AfterBox();
+    return true;
   }
+  return display_ && display_->Flips() != flips;
+}
+
+void Game::AfterBox() {
+  keyboard_.IgnoreHeldKeys();
+}
+
+void Game::SetApplicationActive(bool active) {
+  timer_.SetApplicationActive(active);
+  // Sounds hold while the player is elsewhere, and go on where they stood.
+  soundDevice_.Pause(!active);
+}
+
+void Game::Repaint() {
+  if (display_) display_->Repaint();
 }
 
 void Game::HideCursor() {
-  if (display_) display_->HideCursor();
+  if (display_) display_->ShowCursor(false);
 }
 
 void Game::DrawPauseScreen() {
-  Screen screen = MakeScreen();
-  krel::DrawPauseScreen(screen, state_);
+  krel::DrawPauseScreen(*screen_, state_);
 }
 
 }  // namespace krel

@@ -53,10 +53,11 @@ class Game final : public Platform, public LoopClient {
 
   // LoopClient
   bool TimerHooked() const override { return timer_.Hooked(); }
-  void IdlePass() override;
+  bool IdlePass() override;
   void KeyDown(std::uint16_t virtualKey) override;
-  void SetApplicationActive(bool active) override { timer_.SetApplicationActive(active); }
-  bool Ended() const override { return ended_; }
+  void SetApplicationActive(bool active) override;
+  void Repaint() override;
+  bool Ended() const override { return ended_ || env_.boxes->QuitRequested(); }
 
   // Platform
   void PollInputStates() override { keyboard_.Poll(); }
@@ -69,7 +70,8 @@ class Game final : public Platform, public LoopClient {
   void EndProgram() override { ended_ = true; }
 
  private:
-  Screen MakeScreen();
+  // After a box: keys pressed for it do nothing in the game.
+  void AfterBox();
 
   GameEnvironment env_;
   std::unique_ptr<Display> display_;
@@ -79,6 +81,7 @@ class Game final : public Platform, public LoopClient {
   Sounds sounds_;
   SoundDevice soundDevice_;
   std::unique_ptr<StatusPanel> panel_;
+  std::unique_ptr<Screen> screen_;
   GameState state_;
   bool ended_ = false;
 };

@@ -41,7 +41,10 @@ SDL_Surface* Pictures::Find(std::string_view name) const {
 }
 
 void Pictures::DrawPicture(SDL_Surface* target, std::string_view name, int x, int y) const {
-  const SDL_Surface* picture = Find(name);
+  Draw(target, Find(name), x, y);
+}
+
+void Pictures::Draw(SDL_Surface* target, const SDL_Surface* picture, int x, int y) {
   if (x > target->w || y > target->h) return;
   // Both are 32-bit ARGB and drawn opaque, so a clipped row copy is the whole job.
   const int left = std::max(x, 0), top = std::max(y, 0);

@@ -25,6 +25,8 @@ class Pictures {
   // The whole picture, opaque, its top-left pixel at (x, y), clipped to `target`,
   // which must be a 32-bit ARGB surface like the back surface.
   void DrawPicture(SDL_Surface* target, std::string_view name, int x, int y) const;
+  // The same for a picture found already.
+  static void Draw(SDL_Surface* target, const SDL_Surface* picture, int x, int y);
 
  private:
   std::vector<std::pair<std::string, SurfacePtr>> items_;

@@ -1,6 +1,6 @@
 #include "presentation/Screens.h"
 
-#include <array>
+#include <algorithm>
 
 #include "game/GameState.h"
 #include "game/Platform.h"
@@ -13,64 +13,136 @@ namespace krel {
 
 namespace {
 
-// Pictures of the cell kinds 0 to 5.
+// The names of the cell kinds' pictures, food to earth.
 constexpr std::array<const char*, 6> kCellPictures{"krel",    "exit",  "more",
                                                    "muxomor", "pesok", "zemla"};
 
-void DrawAt(Screen& s, const char* name, const Field& field, const Snake::Segment& seg) {
-  s.pictures.DrawPicture(s.display.Surface(), name, field.offsetX + 11 * seg.x,
-                         field.offsetY + 11 * seg.y);
-}
-
-}  // namespace
-
-void DrawStatusPanel(Screen& s, const GameState& state) {
+StatusPanel::Texts PanelTexts(Screen& s, const GameState& state) {
   PanelValues v;
   v.frameRate = s.frameRate();
   v.level = state.level;
   v.foodLeft = state.field->foodLeft;
   v.lives = state.lives;
   v.length = state.snake->length;
-  s.panel.Draw(s.display.Surface(), v);
+  return s.panel.Lines(v);
 }
 
-void DrawPlayScreen(Screen& s, const GameState& state) {
+// The black fill comes first, unless the backdrop drawn next covers every pixel of
+// it anyway.
+void FillUnder(Screen& s, const SDL_Surface* backdrop) {
+  if (backdrop->w < Display::kWidth || backdrop->h < Display::kHeight) s.display.Fill();
+}
+
+std::vector<std::int32_t> UsedCells(const Field& field) {
+  std::vector<std::int32_t> cells;
+  cells.reserve(static_cast<std::size_t>(field.width) * field.height + 4);
+  cells.insert(cells.end(), {field.width, field.height, field.offsetX, field.offsetY});
+  for (std::int32_t x = 1; x <= field.width; ++x)
+    for (std::int32_t y = 1; y <= field.height; ++y) cells.push_back(field.Cell(x, y));
+  return cells;
+}
+
+bool ShowsPlay(const FrameMemory& m, const Display& d, const GameState& state,
+               const StatusPanel::Texts& panel) {
+  if (m.kind != FrameMemory::Kind::Play || m.drawCount != d.DrawCount() || m.panel != panel)
+    return false;
+  const Snake& snake = *state.snake;
+  if (m.segments.size() != static_cast<std::size_t>(snake.length) ||
+      !std::equal(m.segments.begin(), m.segments.end(), snake.segments.begin() + 1))
+    return false;
+  const Field& field = *state.field;
+  auto cell = m.cells.begin();
+  for (std::int32_t v : {field.width, field.height, field.offsetX, field.offsetY})
+    if (cell == m.cells.end() || *cell++ != v) return false;
+  for (std::int32_t x = 1; x <= field.width; ++x)
+    for (std::int32_t y = 1; y <= field.height; ++y)
+      if (cell == m.cells.end() || *cell++ != field.Cell(x, y)) return false;
+  return cell == m.cells.end();
+}
+
+void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& panel) {
   const Field& field = *state.field;
   const Snake& snake = *state.snake;
-  SDL_Surface* surface = s.display.Surface();
-
-  s.display.Fill();
-  s.pictures.DrawPicture(surface, "background", 0, 0);
+  FillUnder(s, s.background);
+  SDL_Surface* surface = s.display.Canvas();
+  Pictures::Draw(surface, s.background, 0, 0);
   for (std::int32_t x = 1; x <= field.width; ++x) {
     for (std::int32_t y = 1; y <= field.height; ++y) {
       const std::int32_t kind = field.Cell(x, y);
       if (kind >= 0 && kind <= 5)
-        s.pictures.DrawPicture(surface, kCellPictures[kind], field.offsetX + 11 * x,
-                               field.offsetY + 11 * y);
+        Pictures::Draw(surface, s.cellPictures[kind], field.offsetX + 11 * x,
+                       field.offsetY + 11 * y);
     }
   }
-  DrawAt(s, "krelgolova", field, snake.segments[1]);
-  for (std::int32_t i = 2; i <= snake.length - 1; ++i) DrawAt(s, "krel", field, snake.segments[i]);
+  auto at = [&](const SDL_Surface* picture, const Snake::Segment& seg) {
+    Pictures::Draw(surface, picture, field.offsetX + 11 * seg.x, field.offsetY + 11 * seg.y);
+  };
+  at(s.head, snake.segments[1]);
+  for (std::int32_t i = 2; i <= snake.length - 1; ++i) at(s.body, snake.segments[i]);
   // The tail is drawn even when it is also the head (a length of 1).
-  if (snake.length >= 1) DrawAt(s, "krelxvost", field, snake.segments[snake.length]);
-  DrawStatusPanel(s, state);
+  if (snake.length >= 1) at(s.tail, snake.segments[snake.length]);
+  s.panel.Draw(surface, panel);
+
+  FrameMemory& m = s.shown;
+  m.kind = FrameMemory::Kind::Play;
+  m.drawCount = s.display.DrawCount();
+  m.panel = panel;
+  m.segments.assign(snake.segments.begin() + 1, snake.segments.begin() + 1 + snake.length);
+  m.cells = UsedCells(field);
+}
+
+}  // namespace
+
+Screen::Screen(Display& d, const Pictures& p, StatusPanel& panelText,
+               std::function<std::int32_t()> rate)
+    : display(d),
+      pictures(p),
+      panel(panelText),
+      frameRate(std::move(rate)),
+      cellPictures{},
+      head(p.Find("krelgolova")),
+      body(p.Find("krel")),
+      tail(p.Find("krelxvost")),
+      background(p.Find("background")) {
+  for (std::size_t kind = 0; kind < kCellPictures.size(); ++kind)
+    cellPictures[kind] = p.Find(kCellPictures[kind]);
+}
+
+void DrawStatusPanel(Screen& s, const GameState& state) {
+  s.panel.Draw(s.display.Canvas(), PanelTexts(s, state));
+}
+
+void DrawPlayScreen(Screen& s, const GameState& state) {
+  const StatusPanel::Texts panel = PanelTexts(s, state);
+  if (!ShowsPlay(s.shown, s.display, state, panel)) ComposePlay(s, state, panel);
   s.display.Flip();
 }
 
 void DrawPauseScreen(Screen& s, const GameState& state) {
-  s.display.Fill();
-  s.pictures.DrawPicture(s.display.Surface(), "background", 0, 0);
+  FillUnder(s, s.background);
+  Pictures::Draw(s.display.Canvas(), s.background, 0, 0);
   DrawStatusPanel(s, state);
   s.display.Flip();
 }
 
 void MenuTick(Screen& s, GameState& state, Platform& host) {
-  SDL_Surface* surface = s.display.Surface();
-  s.display.Fill();
-  s.pictures.DrawPicture(surface, "menu", 0, 0);
-  // The highlight drawn is the one from before this tick's keys.
-  if (state.startHighlighted) s.pictures.DrawPicture(surface, "mstart", 271, 248);
-  if (state.exitHighlighted) s.pictures.DrawPicture(surface, "mexit", 273, 320);
+  FrameMemory& m = s.shown;
+  const bool same = m.kind == FrameMemory::Kind::Menu && m.drawCount == s.display.DrawCount() &&
+                    m.startHighlighted == state.startHighlighted &&
+                    m.exitHighlighted == state.exitHighlighted;
+  if (!same) {
+    const SDL_Surface* menu = s.pictures.Find("menu");
+    FillUnder(s, menu);
+    SDL_Surface* surface = s.display.Canvas();
+    Pictures::Draw(surface, menu, 0, 0);
+    // The highlight drawn is the one from before this tick's keys.
+    if (state.startHighlighted) s.pictures.DrawPicture(surface, "mstart", 271, 248);
+    if (state.exitHighlighted) s.pictures.DrawPicture(surface, "mexit", 273, 320);
+    m.kind = FrameMemory::Kind::Menu;
+    m.drawCount = s.display.DrawCount();
+    m.startHighlighted = state.startHighlighted;
+    m.exitHighlighted = state.exitHighlighted;
+  }
   host.PollInputStates();
   const std::uint8_t held = host.InputStates();
   if (held & input::kUp) {

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "game/Snake.h"
 
 namespace krel {
 
@@ -11,13 +18,36 @@ class Platform;
 class StatusPanel;
 struct GameState;
 
-// What the screens draw with: the display, the pictures, the panel's text, and the
-// frame timer's measured rate.
+// What the frame on the display was last composed to show. A tick whose frame would
+// show the same leaves the pixels as they are: drawing them again would change
+// nothing but the processor's load.
+struct FrameMemory {
+  enum class Kind { None, Menu, Play };
+  Kind kind = Kind::None;
+  std::uint64_t drawCount = 0;  // the display's count right after composing
+  bool startHighlighted = false;
+  bool exitHighlighted = false;
+  std::vector<std::int32_t> cells;
+  std::vector<Snake::Segment> segments;
+  std::array<std::string, 9> panel;
+};
+
+// What the screens draw with: the display, the pictures (those drawn most often
+// found once by name), the panel's text, and the frame timer's measured rate.
 struct Screen {
+  Screen(Display& display, const Pictures& pictures, StatusPanel& panel,
+         std::function<std::int32_t()> frameRate);
+
   Display& display;
   const Pictures& pictures;
   StatusPanel& panel;
   std::function<std::int32_t()> frameRate;
+  std::array<const SDL_Surface*, 6> cellPictures;  // by cell kind, food to earth
+  const SDL_Surface* head;
+  const SDL_Surface* body;
+  const SDL_Surface* tail;
+  const SDL_Surface* background;
+  FrameMemory shown;
 };
 
 // One play frame: background, field, snake, panel, flip.

@@ -25,6 +25,14 @@ void SoundDevice::Open() {
   channels_ = 0;
 }
 
+void SoundDevice::Pause(bool paused) {
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 int SoundDevice::NewChannel() {
   Mix_AllocateChannels(channels_ + 1);
   return channels_++;

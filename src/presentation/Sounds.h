@@ -24,6 +24,8 @@ class SoundDevice {
   // Opens the device; reports nothing when it cannot.
   void Open();
   bool IsOpen() const { return open_; }
+  // Holds every sound where it stands, or lets them go on.
+  void Pause(bool paused);
   // A fresh mixer channel for one more play copy.
   int NewChannel();
 

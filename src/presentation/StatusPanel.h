@@ -17,10 +17,6 @@ namespace krel {
 inline constexpr SDL_Color kPanelHeadingColour{243, 148, 185, 255};  // #F394B9
 inline constexpr SDL_Color kPanelValueColour{225, 186, 156, 255};    // #E1BA9C
 
-// The font file of a sans-serif face with Cyrillic letters, as fontconfig picks it.
-// Throws GameError when there is none.
-std::string FindPanelFontFile();
-
 // What the nine lines show.
 struct PanelValues {
   std::int32_t frameRate = 0;
@@ -39,14 +35,11 @@ class StatusPanel {
 
   // Opens the panel font (10 points at 96 pixels per inch). Throws GameError.
   StatusPanel(TimeFormat format, LocalTime now);
-  ~StatusPanel();
-  StatusPanel(const StatusPanel&) = delete;
-  StatusPanel& operator=(const StatusPanel&) = delete;
 
-  void Draw(SDL_Surface* target, const PanelValues& values);
-
+  using Texts = std::array<std::string, 9>;
   // The texts of the nine lines as the panel would draw them now.
-  std::array<std::string, 9> Lines(const PanelValues& values) const;
+  Texts Lines(const PanelValues& values) const;
+  void Draw(SDL_Surface* target, const Texts& texts);
 
   static std::tm SystemLocalTime();
 
@@ -57,7 +50,7 @@ class StatusPanel {
   };
   TimeFormat format_;
   LocalTime now_;
-  TTF_Font* font_ = nullptr;
+  FontPtr font_;
   std::array<Line, 9> cache_;
 };
 

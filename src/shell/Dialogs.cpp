@@ -11,28 +11,34 @@ std::string WithFullStop(const std::string& text) {
   return text;
 }
 
-Answer SdlDialogs::Confirm(const std::string& text) {
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-  };
-  const SDL_MessageBoxData box = {
-      SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,  // no icon
-      parent_,
-      "Krel",
-      text.c_str(),
-      SDL_arraysize(buttons),
-      buttons,
-      nullptr,
-  };
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return Answer::No;
-  return pressed == 1 ? Answer::Yes : Answer::No;
+std::string ApplicationErrorText(const std::string& text) {
+  const bool ended = !text.empty() && text.back() == '.';
+  return "Exception in module krel.\n" + text + (ended ? "" : ".");
 }
 
-void SdlDialogs::ShowError(const std::string& text, const std::string& caption) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent_) != 0)
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+GameBoxes::GameBoxes() = default;
+GameBoxes::~GameBoxes() = default;
+
+void GameBoxes::UseDrawn(std::unique_ptr<Dialogs> drawn) {
+  drawn_ = std::move(drawn);
+}
+
+Answer GameBoxes::Confirm(const std::string& text) {
+  // Only a game on the screen asks anything.
+  return drawn_ ? drawn_->Confirm(text) : Answer::No;
+}
+
+void GameBoxes::ShowError(const std::string& text, const std::string& caption) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stderr);
+  if (drawn_)
+    drawn_->ShowError(text, caption);
+  else
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+}
+
+bool GameBoxes::QuitRequested() const {
+  return drawn_ && drawn_->QuitRequested();
 }
 
 }  // namespace krel

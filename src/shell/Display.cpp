@@ -1,21 +1,65 @@
 #include "shell/Display.h"
 
-#include <stdexcept>
+#include <cstring>
 #include <string>
+
+#include "game/Errors.h"
 
 namespace krel {
 
 SurfacePtr MakeArgbSurface(int width, int height) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!s) throw std::runtime_error(std::string("Out of memory: ") + SDL_GetError());
+  if (!s) throw GameError(std::string("Out of memory: ") + SDL_GetError());
   SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);
   return s;
 }
 
+void CopyPixels(const SDL_Surface* from, SDL_Surface* to) {
+  for (int y = 0; y < from->h; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(to->pixels) + y * to->pitch,
+                static_cast<const std::uint8_t*>(from->pixels) + y * from->pitch,
+                static_cast<std::size_t>(from->w) * 4);
+}
+
 Display::Display() : surface_(MakeArgbSurface(kWidth, kHeight)) {}
 
+SDL_Surface* Display::Canvas() {
+  changed_ = true;
+  ++draws_;
+  return surface_.get();
+}
+
 void Display::Fill() {
-  SDL_FillRect(surface_.get(), nullptr, 0);
+  SDL_FillRect(Canvas(), nullptr, 0);
+}
+
+void Display::Flip() {
+  WaitForRefresh();
+  ++flips_;
+  // A frame that shows what the screen shows already costs nothing to show.
+  if (!changed_) return;
+  changed_ = false;
+  Show(surface_.get());
+}
+
+void Display::Repaint() {
+  Show(overlay_ ? overlay_ : surface_.get());
+  if (!overlay_) changed_ = false;
+}
+
+void Display::ShowOverlay(const SDL_Surface* picture) {
+  overlay_ = picture;
+  Show(picture);
+}
+
+void Display::ClearOverlay() {
+  overlay_ = nullptr;
+  Repaint();
+}
+
+void HeadlessDisplay::Show(const SDL_Surface* picture) {
+  ++presents;
+  CopyPixels(picture, onScreen.get());
 }
 
 }  // namespace krel

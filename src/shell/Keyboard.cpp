@@ -59,12 +59,21 @@ void Keyboard::Poll() {
   std::uint64_t on = 0;
   if (const std::uint8_t* keys = snapshot_()) {
     for (std::size_t row = 0; row < kInputStateCount; ++row) {
-      for (std::size_t k = 0; k < 3 && !(on >> row & 1); ++k)
-        for (SDL_Scancode sc : scancodes_[row * 3 + k])
-          if (keys[sc]) on |= std::uint64_t{1} << row;
+      for (std::size_t k = 0; k < 3; ++k) {
+        for (SDL_Scancode sc : scancodes_[row * 3 + k]) {
+          if (!keys[sc]) ignored_[sc] = false;
+          if (keys[sc] && !ignored_[sc]) on |= std::uint64_t{1} << row;
+        }
+      }
     }
   }
   states_ = static_cast<std::uint8_t>(on & 0xFF);
+}
+
+void Keyboard::IgnoreHeldKeys() {
+  const std::uint8_t* keys = snapshot_();
+  for (const auto& codes : scancodes_)
+    for (SDL_Scancode sc : codes) ignored_[sc] = keys && keys[sc];
 }
 
 }  // namespace krel

@@ -33,12 +33,16 @@ class Keyboard {
   explicit Keyboard(Snapshot snapshot);
 
   void Poll();
+  // Keys held now count as released until they are let go: keys pressed for a box
+  // must not act on the game once the box has closed.
+  void IgnoreHeldKeys();
   // The bits of input:: (game/Platform.h) that are on.
   std::uint8_t States() const { return states_; }
 
  private:
   Snapshot snapshot_;
   std::array<std::vector<SDL_Scancode>, kInputStateCount * 3> scancodes_;
+  std::array<bool, SDL_NUM_SCANCODES> ignored_{};
   std::uint8_t states_ = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include "shell/Keyboard.h"
 
 namespace krel {
@@ -14,17 +17,26 @@ bool Dispatch(LoopClient& client, const SDL_Event& e) {
     case SDL_QUIT:
       return false;
     case SDL_KEYDOWN:
-      client.KeyDown(VirtualKeyForScancode(e.key.keysym.scancode));
+      // The game acts on presses: a held Esc opens one box, not one per repeat.
+      if (!e.key.repeat) client.KeyDown(VirtualKeyForScancode(e.key.keysym.scancode));
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
           client.SetApplicationActive(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
           client.SetApplicationActive(false);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          client.SetApplicationActive(true);
+          client.Repaint();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          client.Repaint();
           break;
         default:
           break;
@@ -36,17 +48,57 @@ bool Dispatch(LoopClient& client, const SDL_Event& e) {
   return true;
 }
 
+// Keeps passes that do not wait for the screen at their steady rate: after each
+// batch it sleeps until the time the batch was due to end.
+class FreePassClock {
+ public:
+  void Restart() { passes_ = 0; }
+  void Count() {
+    if (passes_ == 0) start_ = std::chrono::steady_clock::now();
+    ++passes_;
+  }
+  void WaitForBatch() const {
+    if (passes_ == 0) return;
+    const auto due =
+        start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<double>(double(passes_) / kFreePassesPerSecond));
+    std::this_thread::sleep_until(due);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  long passes_ = 0;
+};
+
 }  // namespace
 
 void RunMessageLoop(LoopClient& client) {
+  FreePassClock clock;
   SDL_Event e;
   while (!client.Ended()) {
-    const bool got = client.TimerHooked() ? SDL_PollEvent(&e) != 0 : SDL_WaitEvent(&e) != 0;
-    if (got) {
-      if (!Dispatch(client, e)) return;
+    if (!client.TimerHooked()) {
+      clock.Restart();
+      if (!SDL_WaitEvent(&e) || !Dispatch(client, e)) return;
       continue;
     }
-    client.IdlePass();
+    bool dispatched = false;
+    while (!client.Ended() && SDL_PollEvent(&e)) {
+      if (!Dispatch(client, e)) return;
+      dispatched = true;
+    }
+    if (dispatched) clock.Restart();
+    // The queue is empty: idle passes, looking at the queue again after a pass that
+    // waited for the screen or after a batch of free passes.
+    int free = 0;
+    while (free < kFreePassBatch && client.TimerHooked() && !client.Ended()) {
+      if (client.IdlePass()) {
+        clock.Restart();
+        break;
+      }
+      clock.Count();
+      ++free;
+    }
+    if (free == kFreePassBatch) clock.WaitForBatch();
   }
 }
 

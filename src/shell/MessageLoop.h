@@ -4,20 +4,31 @@
 
 namespace krel {
 
-// What the message loop drives: the main form, seen from the shell.
+// What the message loop drives: the game, seen from the shell.
 class LoopClient {
  public:
   virtual bool TimerHooked() const = 0;
-  virtual void IdlePass() = 0;
+  // One idle pass; true when it waited for the screen (a frame was flipped, or a
+  // box was open).
+  virtual bool IdlePass() = 0;
+  // A key pressed (never a key's repeat), by its virtual-key code.
   virtual void KeyDown(std::uint16_t virtualKey) = 0;
   virtual void SetApplicationActive(bool active) = 0;
+  // The window was uncovered, restored or resized: show the frame again.
+  virtual void Repaint() = 0;
   virtual bool Ended() const = 0;
 
  protected:
   ~LoopClient() = default;
 };
 
-// Drains SDL's event queue and makes an idle pass each time it is empty; sleeps in
+// Passes that do not wait for the screen (a pause's) come at this steady rate, in
+// batches with a sleep after each, so that a pause takes the same time on every
+// machine and leaves the processor idle.
+inline constexpr int kFreePassesPerSecond = 60000;
+inline constexpr int kFreePassBatch = 1000;
+
+// Drains SDL's event queue and makes idle passes while it is empty; sleeps in
 // SDL_WaitEvent while the frame timer is not hooked in. Returns when the client has
 // ended or the window system asks the program to quit.
 void RunMessageLoop(LoopClient& client);

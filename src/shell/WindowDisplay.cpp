@@ -1,71 +1,133 @@
 #include "shell/WindowDisplay.h"
 
 #include <cstring>
+#include <thread>
 
 #include "game/Errors.h"
 
 namespace krel {
 
 namespace {
+
 [[noreturn]] void DisplayFailed() {
   throw GameError("Display mode cannot be changed (800x600 32bit)");
 }
+
+// The window's pixels are 32-bit with red, green and blue where the frame has them,
+// so rows move as plain copies; anything else goes through SDL's converting blit.
+bool SameRgbLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+  return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask &&
+         a->Gmask == b->Gmask && a->Bmask == b->Bmask;
+}
+
 }  // namespace
 
 WindowDisplay::WindowDisplay() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  window_.reset(SDL_CreateWindow("Krel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                 kHeight, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
-  if (!window_) DisplayFailed();
-  renderer_.reset(
-      SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) DisplayFailed();
-  if (SDL_RenderSetLogicalSize(renderer_.get(), kWidth, kHeight) != 0) DisplayFailed();
-  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight));
-  if (!texture_) DisplayFailed();
-
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-    // The software renderer claims vsync it cannot give; only trust a real driver.
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
-             (info.flags & SDL_RENDERER_SOFTWARE) == 0 && std::strcmp(info.name, "software") != 0;
+  // The window's own buffer rather than a renderer's texture: no GL context at all.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
+    desktop.w = kWidth;
+    desktop.h = kHeight;
   }
-  SDL_DisplayMode mode;
+  // The desktop's own size at its corner: without a window manager to honour the
+  // full-screen request the window still covers the whole screen.
+  window_.reset(SDL_CreateWindow("Krel", 0, 0, desktop.w, desktop.h,
+                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
+  if (!window_) DisplayFailed();
+  if (!SDL_GetWindowSurface(window_.get())) DisplayFailed();
+
   int refresh = 60;
+  SDL_DisplayMode mode;
   const int index = SDL_GetWindowDisplayIndex(window_.get());
   if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
     refresh = mode.refresh_rate;
-  framePeriod_ = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(refresh);
-
-  Fill();
+  period_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / refresh));
 }
 
-void WindowDisplay::Flip() {
-  if (!vsync_) {
-    // Wait for the next refresh as a vsync present would, without drifting.
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    if (nextFlip_ > now) {
-      const std::uint64_t waitMs = (nextFlip_ - now) * 1000 / SDL_GetPerformanceFrequency();
-      if (waitMs > 0) SDL_Delay(static_cast<std::uint32_t>(waitMs));
-      while (SDL_GetPerformanceCounter() < nextFlip_) {
-      }
-      nextFlip_ += framePeriod_;
-    } else {
-      nextFlip_ = now + framePeriod_;
-    }
+void WindowDisplay::WaitForRefresh() {
+  // An absolute clock: each refresh is one period after the last, so the rate does
+  // not drift with the time each tick takes. A tick that overran by more than a
+  // period starts the clock again instead of rushing to catch up.
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextRefresh_)
+    std::this_thread::sleep_until(nextRefresh_);
+  else if (now - nextRefresh_ > period_)
+    nextRefresh_ = now;
+  nextRefresh_ += period_;
+}
+
+SDL_Rect WindowDisplay::Placement(int w, int h) {
+  // The largest 4:3 rectangle that fits, centred; 1920 x 1080 gives 1440 x 1080 at 240.
+  if (static_cast<long>(w) * kHeight >= static_cast<long>(h) * kWidth) {
+    const int placedWidth = h * kWidth / kHeight;
+    return {(w - placedWidth) / 2, 0, placedWidth, h};
   }
-  SDL_Surface* s = Surface();
-  SDL_UpdateTexture(texture_.get(), nullptr, s->pixels, s->pitch);
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-  SDL_RenderPresent(renderer_.get());
+  const int placedHeight = w * kHeight / kWidth;
+  return {0, (h - placedHeight) / 2, w, placedHeight};
 }
 
-void WindowDisplay::HideCursor() {
-  SDL_ShowCursor(SDL_DISABLE);
+void WindowDisplay::Show(const SDL_Surface* picture) {
+  SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+  if (!screen) return;  // the window is going away; the next expose shows it again
+  const SDL_Rect placed = Placement(screen->w, screen->h);
+  if (placed.w != placed_.w || placed.h != placed_.h || sourceColumn_.empty()) {
+    sourceColumn_.resize(static_cast<std::size_t>(placed.w));
+    for (int x = 0; x < placed.w; ++x) sourceColumn_[x] = x * kWidth / placed.w;
+  }
+  placed_ = placed;
+
+  // Black bars around the frame.
+  const SDL_Rect bars[] = {
+      {0, 0, screen->w, placed.y},
+      {0, placed.y + placed.h, screen->w, screen->h - placed.y - placed.h},
+      {0, placed.y, placed.x, placed.h},
+      {placed.x + placed.w, placed.y, screen->w - placed.x - placed.w, placed.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 0, 0, 0));
+
+  if (!SameRgbLayout(screen->format, picture->format)) {
+    SDL_Rect to = placed;
+    SDL_BlitScaled(const_cast<SDL_Surface*>(picture), nullptr, screen, &to);
+  } else {
+    // Nearest-neighbour by hand: each row of the frame is widened once and then
+    // copied to every screen row that shows it.
+    SDL_LockSurface(screen);
+    int lastSource = -1;
+    std::uint8_t* lastRow = nullptr;
+    const std::size_t rowBytes = static_cast<std::size_t>(placed.w) * 4;
+    for (int y = 0; y < placed.h; ++y) {
+      const int sy = y * kHeight / placed.h;
+      auto* row = static_cast<std::uint8_t*>(screen->pixels) + (placed.y + y) * screen->pitch +
+                  placed.x * 4;
+      if (sy == lastSource) {
+        std::memcpy(row, lastRow, rowBytes);
+        continue;
+      }
+      const auto* from = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(picture->pixels) + sy * picture->pitch);
+      if (placed.w == kWidth) {
+        std::memcpy(row, from, rowBytes);
+      } else {
+        auto* to = reinterpret_cast<std::uint32_t*>(row);
+        for (int x = 0; x < placed.w; ++x) to[x] = from[sourceColumn_[x]];
+      }
+      lastSource = sy;
+      lastRow = row;
+    }
+    SDL_UnlockSurface(screen);
+  }
+  SDL_UpdateWindowSurface(window_.get());
+}
+
+SDL_Point WindowDisplay::ToFrame(SDL_Point p) const {
+  if (placed_.w <= 0 || placed_.h <= 0) return p;
+  return {(p.x - placed_.x) * kWidth / placed_.w, (p.y - placed_.y) * kHeight / placed_.h};
+}
+
+void WindowDisplay::ApplyCursor(bool shown) {
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace krel

@@ -1,31 +1,40 @@
 #pragma once
 
-#include <cstdint>
+#include <chrono>
+#include <vector>
 
 #include "shell/Display.h"
 
 namespace krel {
 
-// The real display: one borderless full-screen window showing the back surface
-// scaled to the screen with its aspect ratio kept.
+// The real display: one borderless window over the whole screen showing the frame
+// scaled with its aspect ratio kept (black bars), nearest-neighbour, through the
+// window's own pixel buffer: no GL, which on a machine without a GPU costs tens of
+// megabytes and most of a core.
 class WindowDisplay final : public Display {
  public:
   // Throws GameError("Display mode cannot be changed (800x600 32bit)") when no such
   // window can be had.
   WindowDisplay();
 
-  void Flip() override;
-  void HideCursor() override;
+  SDL_Point ToFrame(SDL_Point window) const override;
   SDL_Window* Window() const { return window_.get(); }
 
+ protected:
+  void WaitForRefresh() override;
+  void Show(const SDL_Surface* picture) override;
+  void ApplyCursor(bool shown) override;
+
  private:
+  // Where the frame lands in a window of the given size.
+  static SDL_Rect Placement(int windowWidth, int windowHeight);
+
   WindowPtr window_;
-  RendererPtr renderer_;
-  TexturePtr texture_;
-  // Without a vsync present the flip paces itself to the display's refresh.
-  bool vsync_ = false;
-  std::uint64_t framePeriod_ = 0;  // in performance-counter units
-  std::uint64_t nextFlip_ = 0;
+  std::chrono::steady_clock::duration period_;
+  std::chrono::steady_clock::time_point nextRefresh_{};
+  SDL_Rect placed_{0, 0, kWidth, kHeight};
+  // For each column of the placed frame, the frame's column it shows.
+  std::vector<int> sourceColumn_;
 };
 
 }  // namespace krel

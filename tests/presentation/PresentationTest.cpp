@@ -164,7 +164,6 @@ TEST(TimeFormatTest, LocaleDataToTexts) {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    images.LoadFrom(KREL_ASSET_DIR);
     state.level = 1;
     state.lives = 3;
     state.field = std::make_unique<Field>();
@@ -179,7 +178,7 @@ class ScreenTest : public ::testing::Test {
     t.tm_sec = 7;
     return t;
   }
-  SDL_Surface* S() const { return display.Surface(); }
+  const SDL_Surface* S() const { return display.Surface(); }
   SDL_Surface* Pic(const char* name) const { return images.Find(name); }
   bool CellShows(int x, int y, const char* name) const {
     return PictureAt(S(), Pic(name), 160 + 11 * x, 65 + 11 * y);
@@ -194,8 +193,14 @@ class ScreenTest : public ::testing::Test {
   }
 
   GameState state;
+  static Pictures Loaded() {
+    Pictures p;
+    p.LoadFrom(KREL_ASSET_DIR);
+    return p;
+  }
+
   HeadlessDisplay display;
-  Pictures images;
+  Pictures images = Loaded();
   StatusPanel panel{TimeFormatFromLocaleData("%H:%M:%S", "", "", ""), &Noon};
   std::int32_t rate = 0;
   Screen screen{display, images, panel, [this] { return rate; }};
@@ -205,7 +210,7 @@ TEST_F(ScreenTest, FieldOfEarthWithSeams) {
   state.snake->length = 1;
   state.snake->segments[1] = {100, 100};
   DrawPlayScreen(screen, state);
-  EXPECT_EQ(display.flips, 1);
+  EXPECT_EQ(display.Flips(), 1);
   for (int x = 1; x <= 40; ++x)
     for (int y = 1; y <= 40; ++y) ASSERT_TRUE(CellShows(x, y, "zemla")) << x << "," << y;
   EXPECT_TRUE(PictureAt(S(), Pic("zemla"), 171, 76));
@@ -263,7 +268,7 @@ TEST_F(ScreenTest, PanelLinesAndTheirPlaces) {
   EXPECT_EQ(panel.Lines({-5, 11, -1, -1, 0})[7], "Жизни: -1/3");
 
   // Each line's letters lie in its own box and in its own colour.
-  SDL_FillRect(S(), nullptr, 0);
+  SDL_FillRect(display.Canvas(), nullptr, 0);
   DrawStatusPanel(screen, state);
   const int ys[] = {75, 95, 115, 165, 185, 205, 255, 275, 295};
   const bool heading[] = {true, false, false, true, false, false, true, false, false};
@@ -296,7 +301,7 @@ TEST_F(ScreenTest, PanelLinesAndTheirPlaces) {
 TEST_F(ScreenTest, PauseScreenIsBackgroundAndPanel) {
   DrawPlayScreen(screen, state);
   DrawPauseScreen(screen, state);
-  EXPECT_EQ(display.flips, 2);
+  EXPECT_EQ(display.Flips(), 2);
   EXPECT_TRUE(CellShowsBackground(25, 25));
   EXPECT_TRUE(CellShowsBackground(1, 1));
 }

@@ -132,9 +132,9 @@ class GameTest : public ::testing::Test {
 
 TEST_F(GameTest, OpensOnTheMenuWithTheStartEntryHighlighted) {
   EXPECT_EQ(state->mode, Mode::Menu);
-  EXPECT_TRUE(display->cursorHidden);
+  EXPECT_FALSE(display->CursorShown());
   Tick();
-  EXPECT_EQ(display->flips, 1);
+  EXPECT_EQ(display->Flips(), 1);
   EXPECT_TRUE(Shows("mstart", 271, 248));
   EXPECT_FALSE(Shows("mexit", 273, 320));
   EXPECT_FALSE(state->field) << "no play tick before a new game";
@@ -166,7 +166,7 @@ TEST_F(GameTest, DownWithEnterEndsTheProgramWithoutAFlip) {
   Hold(input::kDown | input::kConfirm);
   Tick();
   EXPECT_TRUE(game->Ended());
-  EXPECT_EQ(display->flips, 1);
+  EXPECT_EQ(display->Flips(), 1);
   EXPECT_EQ(sounds, std::vector<std::string>{"Menu"});
 }
 
@@ -174,13 +174,13 @@ TEST_F(GameTest, EnterHeldAtTheFirstMenuStartsLevelOne) {
   WriteLevel(1, test::EarthLevel());
   StartNewGame();
   EXPECT_EQ(sounds, std::vector<std::string>{"Menu"});
-  EXPECT_EQ(display->flips, 1) << "the tick that starts a game still flips the menu";
+  EXPECT_EQ(display->Flips(), 1) << "the tick that starts a game still flips the menu";
   EXPECT_EQ(state->mode, Mode::InGame);
   EXPECT_EQ(state->level, 1);
   EXPECT_EQ(state->lives, 3);
   EXPECT_EQ(state->levelFileName, "1.lev");
   Tick();
-  EXPECT_EQ(display->flips, 2);
+  EXPECT_EQ(display->Flips(), 2);
   EXPECT_TRUE(Shows("krelgolova", 160 + 11 * 25, 65 + 11 * 25));
   EXPECT_TRUE(Shows("zemla", 182, 87));
   EXPECT_TRUE(boxes.Errors.empty());
@@ -195,13 +195,13 @@ TEST_F(GameTest, DeathPauseKeepsTheFrameThenShowsThePanelThenRepeatsTheLevel) {
   PlayUntilPause();
   EXPECT_EQ(state->phase, Phase::DeathPause);
   EXPECT_EQ(state->field->foodLeft, 9);
-  const int flips = display->flips;
+  const int flips = display->Flips();
   const auto lastFrame = Frame();
   Pause(49999);
-  EXPECT_EQ(display->flips, flips);
+  EXPECT_EQ(display->Flips(), flips);
   EXPECT_EQ(Frame(), lastFrame);
   Pause(1);
-  EXPECT_EQ(display->flips, flips + 1);
+  EXPECT_EQ(display->Flips(), flips + 1);
   EXPECT_EQ(state->lives, 3) << "the panel still shows three lives";
   EXPECT_TRUE(FieldShowsBackground());
   Pause(40000);
@@ -292,11 +292,11 @@ TEST_F(GameTest, EscYesDuringADeathPauseCarriesThePauseIntoTheNewGame) {
   StartNewGame();
   EXPECT_EQ(state->level, 1);
   EXPECT_EQ(state->phase, Phase::DeathPause);
-  const int flips = display->flips;
+  const int flips = display->Flips();
   Pause(19999);  // the menu's ticks do not count
-  EXPECT_EQ(display->flips, flips);
+  EXPECT_EQ(display->Flips(), flips);
   Pause(1);
-  EXPECT_EQ(display->flips, flips + 1) << "pause screen at 50000";
+  EXPECT_EQ(display->Flips(), flips + 1) << "pause screen at 50000";
   Pause(40000);
   EXPECT_EQ(state->phase, Phase::Play);
   EXPECT_EQ(state->level, 1);
@@ -329,9 +329,9 @@ TEST_F(GameTest, MissingLevelFileIsReportedAndPlayGoesOn) {
   EXPECT_EQ(state->level, 5);
   EXPECT_EQ(state->phase, Phase::Play);
   EXPECT_EQ(state->field->Cell(1, 1), Food);
-  const int flips = display->flips;
+  const int flips = display->Flips();
   Tick();
-  EXPECT_EQ(display->flips, flips + 1) << "play goes on";
+  EXPECT_EQ(display->Flips(), flips + 1) << "play goes on";
   EXPECT_TRUE(Shows("krel", 171, 76));
 }
 
@@ -340,10 +340,10 @@ TEST_F(GameTest, NoTicksWhileTheApplicationIsInactive) {
   game->SetApplicationActive(false);
   EXPECT_FALSE(game->TimerHooked());
   Tick(10);
-  EXPECT_EQ(display->flips, 1);
+  EXPECT_EQ(display->Flips(), 1);
   game->SetApplicationActive(true);
   Tick();
-  EXPECT_EQ(display->flips, 2);
+  EXPECT_EQ(display->Flips(), 2);
 }
 
 }  // namespace
