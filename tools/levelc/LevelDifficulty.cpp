@@ -12,7 +12,8 @@ namespace krel::levelc {
 
 namespace {
 
-// The run's search tries every order of the food, which doubles with each one.
+// The run's search weighs every set of food eaten so far: its work doubles with each
+// food.
 constexpr std::size_t kMostFood = 16;
 
 using Distances = std::array<std::array<int, kFieldSize + 1>, kFieldSize + 1>;
@@ -43,7 +44,7 @@ Distances StepsFrom(const LevelGrid& grid, FieldCell from) {
 }
 
 // Room is the ground the snake can turn round on: every cell of an open 2 x 2 square.
-// A one-wide corridor or nook it can only pass through.
+// A one-wide corridor or nook is not room: the snake can only pass through it.
 int CountRoom(const Distances& fromHead) {
   auto open = [&](int x, int y) {
     return x >= 1 && x <= kFieldSize && y >= 1 && y <= kFieldSize && fromHead[x][y] >= 0;
