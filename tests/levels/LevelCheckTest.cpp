@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LevelCheck.h"
+#include "LevelDifficulty.h"
 #include "LevelFile.h"
 #include "LevelSource.h"
 
@@ -216,6 +218,73 @@ TEST(LevelChecker, LaysTheStartOutAsTheGameDoes) {
   EXPECT_EQ(cells[29], (FieldCell{4, 37}));
 }
 
+struct DifficultyCase {
+  const char* Name;
+  void (*Change)(std::vector<std::string>&);
+  int Room;  // the snake is 20 long grown on every one of them
+  int Run;
+  double Figure;
+};
+
+const DifficultyCase kDifficulty[] = {
+    // Head (25, 25) to the bottom food (6, 23), up the column, across to the exit.
+    {"TheFixture", [](auto&) {}, 38 * 38, 21 + 18 + 17, 0.8},
+    {"AOneWideCorridorIsNoRoom",
+     [](auto& r) {
+       for (int y = 2; y <= 10; ++y) {
+         Set(r, 30, y, 'M');
+         Set(r, 32, y, 'M');
+       }
+     },
+     38 * 38 - 18 - 9, 56, 0.8},
+    {"AWallToGoRoundThroughAOneWideGap",
+     [](auto& r) {
+       for (int y = 2; y <= 38; ++y) Set(r, 15, y, 's');
+     },
+     38 * 38 - 37 - 1, 49 + 18 + 85, 2.2},
+    // Nearest first would eat (22, 25) and come back past the head: 53 steps.
+    {"TheBestOrderIsNotNearestFirst",
+     [](auto& r) {
+       for (int i = 0; i < 10; ++i) Set(r, 6, 5 + 2 * i, '.');
+       Set(r, 22, 25, '*');
+       for (int x = 29; x <= 37; ++x) Set(r, x, 25, '*');
+       Set(r, 20, 2, '.');
+       Set(r, 2, 25, 'E');
+     },
+     38 * 38, 12 + 15 + 20, 0.7},
+};
+
+class LevelDifficulty : public ::testing::TestWithParam<DifficultyCase> {};
+
+TEST_P(LevelDifficulty, CountsTheRoomAndTheShortestRun) {
+  const DifficultyCase& c = GetParam();
+  std::vector<std::string> rows = ValidRows();
+  c.Change(rows);
+  const ParseResult parsed = ParseLevelSource(Source(rows));
+  ASSERT_TRUE(parsed.Problems.empty()) << parsed.Problems.front().Message;
+  const std::optional<Difficulty> d = MeasureDifficulty(parsed.Level, kStart);
+  ASSERT_TRUE(d.has_value());
+  EXPECT_EQ(d->Segments, 20);
+  EXPECT_EQ(d->Room, c.Room);
+  EXPECT_EQ(d->ShortestRun, c.Run);
+  EXPECT_DOUBLE_EQ(d->Figure, c.Figure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Measure, LevelDifficulty, ::testing::ValuesIn(kDifficulty),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LevelDifficultyOf, ALevelThatCannotBeWonHasNoFigure) {
+  std::vector<std::string> food = ValidRows();
+  for (const auto& [x, y] : {std::pair{5, 23}, {7, 23}, {6, 22}, {6, 24}}) Set(food, x, y, '~');
+  std::vector<std::string> exit = ValidRows();
+  for (const auto& [x, y] : {std::pair{19, 2}, {21, 2}, {20, 3}}) Set(exit, x, y, 's');
+  for (const auto& rows : {food, exit}) {
+    const ParseResult parsed = ParseLevelSource(Source(rows));
+    ASSERT_TRUE(parsed.Problems.empty());
+    EXPECT_FALSE(MeasureDifficulty(parsed.Level, kStart).has_value());
+  }
+}
+
 struct SyntaxCase {
   const char* Name;
   std::string Text;
@@ -332,7 +401,9 @@ class Compiler : public ::testing::Test {
 TEST_F(Compiler, WritesAValidLevel) {
   const Run run = Compile(Source(ValidRows()), 1);
   EXPECT_EQ(run.Status, 0) << run.Output;
-  EXPECT_EQ(run.Output, "");
+  EXPECT_EQ(run.Output, (dir_ / "level.txt").string() +
+                            ": level 1: difficulty 0.8 = 20 segments x 56 steps / 1444 cells of "
+                            "room\n");
   ASSERT_TRUE(Wrote());
   EXPECT_EQ(std::filesystem::file_size(dir_ / "out.lev"), kLevelFileBytes);
 }

@@ -2,12 +2,14 @@
 // break a rule.
 #include <charconv>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "LevelCheck.h"
+#include "LevelDifficulty.h"
 #include "LevelFile.h"
 #include "LevelSource.h"
 
@@ -60,6 +62,15 @@ int main(int argc, char** argv) {
     std::cerr << source << ": level " << level << " not compiled: " << problems.size()
               << (problems.size() == 1 ? " problem\n" : " problems\n");
     return 1;
+  }
+
+  // The figure that keeps the levels in order of difficulty, with what it is made of.
+  if (const auto start = StartRowFor(level)) {
+    if (const auto d = MeasureDifficulty(parsed.Level, *start)) {
+      std::cout << source << ": level " << level << ": difficulty " << std::fixed
+                << std::setprecision(1) << d->Figure << " = " << d->Segments << " segments x "
+                << d->ShortestRun << " steps / " << d->Room << " cells of room\n";
+    }
   }
 
   if (!out.empty()) {
