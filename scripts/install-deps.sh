@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   googletest libgtest-dev
   xvfb xdotool x11-utils x11-apps imagemagick python3
+  dpkg-dev file appstream desktop-file-utils groff-base
 )
 
 missing=()
