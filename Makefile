@@ -3,8 +3,9 @@ JOBS ?= $(shell nproc)
 BUILD := build
 TEST_BUILD := build-test
 BENCH_BUILD := build-bench
+PACKAGE_BUILD := build-package
 
-.PHONY: deps build run test bench install clean
+.PHONY: deps build run test bench install package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,5 +31,11 @@ bench: deps
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
+# The Debian package, from a Release tree of its own.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_SANITIZE=OFF -DKREL_TESTS=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)

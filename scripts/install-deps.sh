@@ -7,7 +7,9 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   googletest libgtest-dev
-  xvfb xdotool x11-utils x11-apps imagemagick python3
+  # xfonts-base: SDL draws its message boxes with X core fonts, which Xvfb alone lacks.
+  xvfb xfonts-base xdotool x11-utils x11-apps imagemagick python3
+  dpkg-dev file appstream desktop-file-utils groff-base
 )
 
 missing=()

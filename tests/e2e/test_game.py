@@ -210,7 +210,8 @@ class Installed(GameTestCase):
                        check=True, capture_output=True)
         for path in ["bin/krel", "libexec/krel/krel", "libexec/krel/assets/menu.bmp",
                      "libexec/krel/assets/Menu.wav", "share/krel/levels/1.lev",
-                     "share/krel/levels/10.lev", "share/applications/krel.desktop",
+                     "share/krel/levels/10.lev", "share/applications/org.example.krel.desktop",
+                     "share/metainfo/org.example.krel.metainfo.xml", "share/man/man6/krel.6.gz",
                      "share/icons/hicolor/scalable/apps/krel.svg"]:
             self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
         # Nobody may write anywhere under the prefix.
