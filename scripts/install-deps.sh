@@ -7,8 +7,11 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   googletest libgtest-dev
-  # xfonts-base: SDL draws its message boxes with X core fonts, which Xvfb alone lacks.
-  xvfb xfonts-base xdotool x11-utils x11-apps imagemagick python3
+  clang-tidy
+  # Real-window tests: an X server with no core fonts (the game draws its own boxes),
+  # a light window manager to run under, key presses and screenshots.
+  xvfb openbox xdotool x11-utils x11-apps imagemagick python3
+  # The package and its checks.
   dpkg-dev file appstream desktop-file-utils groff-base
 )
 
