@@ -47,6 +47,7 @@ FileError ErrorFromErrno(int err, const std::string& path) {
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ENXIO:  // a socket
       return FileError(5, "File access denied");
     default:
       return FileError(err, "I/O error " + std::to_string(err));
@@ -93,8 +94,13 @@ ssize_t ReadRecord(int fd, unsigned char (&bytes)[4]) {
 void LoadLevelCells(Field& field, const std::string& path) {
   // Read-only: the game never writes a level, and asking for write access would
   // refuse levels installed where the player may not write.
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, and only a regular file is read: a FIFO, socket or device could
+  // hold the game (and its window) for good at the open or at a read.
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.get() < 0) throw ErrorFromErrno(errno, path);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) throw ErrorFromErrno(errno, path);
+  if (!S_ISREG(info.st_mode)) throw FileError(5, "File access denied");
 
   const std::int32_t width = field.width;
   const std::int32_t height = field.height;

@@ -23,12 +23,32 @@ constexpr std::array<PanelLine, 9> kLines{{
     {295, false},
 }};
 
+// Whether the face has a glyph for every character of the UTF-8 text.
+bool HasGlyphs(TTF_Font* font, const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k)
+      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (!TTF_GlyphIsProvided32(font, code)) return false;
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 }  // namespace
 
 StatusPanel::StatusPanel(TimeFormat format, LocalTime now)
-    : format_(std::move(format)), now_(std::move(now)) {
-  // 10 points at 96 pixels per inch: 13 pixels from the top of the letters' cell.
-  font_ = OpenSansFont(10);
+    : now_(std::move(now)),
+      // 10 points at 96 pixels per inch: 13 pixels from the top of the letters' cell.
+      font_(OpenSansFont(10)) {
+  // A locale's separator or morning and afternoon words in a script the panel's
+  // face lacks would show as boxes.
+  format_ = DrawableWith(std::move(format),
+                         [this](const std::string& text) { return HasGlyphs(font_.get(), text); });
 }
 
 std::tm StatusPanel::SystemLocalTime() {

@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace krel {
 
@@ -36,16 +37,17 @@ TimeFormat TimeFormatFromLocaleData(const std::string& tFmt, const std::string& 
                                     const std::string& am, const std::string& pm) {
   TimeFormat f;
   const std::string fmt = Expanded(tFmt, tFmtAmPm);
-  std::size_t hourEnd = std::string::npos;
+  std::size_t hourEnd = std::string::npos, minuteEnd = std::string::npos;
   std::size_t designatorAt = std::string::npos, hourAt = std::string::npos;
   for (std::size_t i = 0; i + 1 < fmt.size(); ++i) {
     if (fmt[i] != '%') continue;
     std::size_t j = i + 1;
     bool noPad = false;
-    if (fmt[j] == '-' || fmt[j] == '_') {
-      noPad = true;
-      ++j;
-    }
+    // Flags, then the E and O modifiers (another era, other digits): the number
+    // itself is what the clock shows.
+    for (; j < fmt.size() && std::strchr("-_0^#", fmt[j]); ++j)
+      noPad |= fmt[j] == '-' || fmt[j] == '_';
+    while (j < fmt.size() && (fmt[j] == 'E' || fmt[j] == 'O')) ++j;
     if (j >= fmt.size()) break;
     const char c = fmt[j];
     if (hourAt == std::string::npos && (c == 'H' || c == 'I' || c == 'k' || c == 'l')) {
@@ -53,9 +55,14 @@ TimeFormat TimeFormatFromLocaleData(const std::string& tFmt, const std::string& 
       hourEnd = j + 1;
       f.twelveHour = c == 'I' || c == 'l';
       f.leadingZero = !noPad && (c == 'H' || c == 'I');
-    } else if (c == 'M' && hourEnd != std::string::npos) {
+    } else if (c == 'M' && hourEnd != std::string::npos && minuteEnd == std::string::npos) {
       const std::string sep = fmt.substr(hourEnd, i - hourEnd);
       if (!sep.empty()) f.separator = sep;
+      minuteEnd = j + 1;
+    } else if (c == 'S' && minuteEnd != std::string::npos) {
+      // One separator serves both places: words such as hours and minutes would
+      // read wrongly in either.
+      if (fmt.compare(minuteEnd, i - minuteEnd, f.separator) != 0) f.separator = ":";
     } else if ((c == 'p' || c == 'P') && designatorAt == std::string::npos) {
       designatorAt = i;
     }
@@ -77,6 +84,12 @@ TimeFormat TimeFormatFromUserLocale() {
   TimeFormat f = TimeFormatFromLocaleData(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc),
                                           nl_langinfo_l(AM_STR, loc), nl_langinfo_l(PM_STR, loc));
   freelocale(loc);
+  return f;
+}
+
+TimeFormat DrawableWith(TimeFormat f, const std::function<bool(const std::string&)>& canDraw) {
+  if (!canDraw(f.separator)) f.separator = ":";
+  if (f.twelveHour && (!canDraw(f.am) || !canDraw(f.pm))) f.twelveHour = false;
   return f;
 }
 

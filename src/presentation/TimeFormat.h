@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace krel {
@@ -21,6 +22,10 @@ TimeFormat TimeFormatFromLocaleData(const std::string& tFmt, const std::string& 
 
 // From the user's locale (LC_TIME / LANG), without touching the program's own locale.
 TimeFormat TimeFormatFromUserLocale();
+
+// The format as a font can show it: a separator it cannot draw becomes ":", and
+// morning and afternoon words it cannot draw give the 24-hour clock.
+TimeFormat DrawableWith(TimeFormat format, const std::function<bool(const std::string&)>& canDraw);
 
 std::string FormatTime(const TimeFormat& format, int hour, int minute, int second);
 

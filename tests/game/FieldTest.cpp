@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "game/Errors.h"
 #include "game/GameState.h"
@@ -138,8 +142,22 @@ TEST(ReadLevelFileTest, PartialLastRecordFillsTheLowOrderBytes) {
   EXPECT_EQ(pole.Cell(1, 3), 0);
 }
 
+// A socket file at `path`, kept while the returned descriptor is open.
+int BoundSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  return fd;
+}
+
 TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
   TempDir dir;
+  // Not regular files: a FIFO without a writer would block the open or the read
+  // for good, and devices never end or end at once.
+  ASSERT_EQ(mkfifo(dir.File("fifo.lev").c_str(), 0644), 0);
+  const int socketFd = BoundSocket(dir.File("socket.lev"));
   struct Case {
     std::string path;
     const char* text;
@@ -148,7 +166,11 @@ TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
   const Case cases[] = {
       {dir.File("3.lev"), "File not found", 2},
       {dir.File("nowhere/3.lev"), "Invalid filename", 3},
-      {dir.Path(), "File access denied", 5},  // a directory cannot be read as a level
+      {dir.Path(), "File access denied", 5},
+      {dir.File("fifo.lev"), "File access denied", 5},
+      {dir.File("socket.lev"), "File access denied", 5},
+      {"/dev/zero", "File access denied", 5},
+      {"/dev/null", "File access denied", 5},
   };
   for (const Case& c : cases) {
     Field pole;
@@ -161,6 +183,7 @@ TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
     }
     EXPECT_EQ(pole.Cell(1, 1), Food);
   }
+  close(socketFd);
 }
 
 TEST(ReadLevelFileTest, ReadOnlyLevelLoads) {

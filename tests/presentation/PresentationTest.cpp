@@ -153,11 +153,52 @@ TEST(TimeFormatTest, LocaleDataToTexts) {
       {"12h morning end", "%I:%M:%S %p", "", "AM", "PM", 11, 59, 59, "11:59:59 AM"},
       {"12h before", "%p %I:%M:%S", "", "오전", "오후", 15, 4, 5, "오후 03:04:05"},
       {"12h without designators", "%I:%M:%S %p", "", "", "", 18, 0, 0, "06:00:00 pm"},
+      {"other digits", "%OI:%OM:%OS %p", "", "AM", "PM", 15, 4, 5, "03:04:05 PM"},
+      {"another era's hour", "%EH.%EM.%ES", "", "", "", 7, 8, 9, "07.08.09"},
+      {"flags before the modifier", "%-OH:%OM:%OS", "", "", "", 7, 8, 9, "7:08:09"},
+      {"words between the parts", "%H時%M分%S秒", "", "", "", 9, 15, 7, "09:15:07"},
   };
   for (const Case& c : cases) {
     const TimeFormat f = TimeFormatFromLocaleData(c.tFmt, c.ampm, c.am, c.pm);
     EXPECT_EQ(FormatTime(f, c.h, c.m, c.s), c.text) << c.name;
   }
+}
+
+// The clock as the panel draws it, for the time formats of locales whose words the
+// panel's face may lack: it must always read as a time.
+TEST(TimeFormatTest, EveryLocaleReadsOnThePanel) {
+  struct Case {
+    const char* locale;
+    const char* tFmt;
+    const char* ampm;
+    const char* am;
+    const char* pm;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"ru_RU", "%T", "", "", "", "Время: 15:04:05"},
+      {"en_US", "%r", "%I:%M:%S %p", "AM", "PM", "Время: 03:04:05 PM"},
+      {"ja_JP", "%H時%M分%S秒", "%p%I時%M分%S秒", "午前", "午後", "Время: 15:04:05"},
+      {"zh_CN", "%H时%M分%S秒", "%p %I时%M分%S秒", "上午", "下午", "Время: 15:04:05"},
+      {"ko_KR", "%H시 %M분 %S초", "%p %I시 %M분 %S초", "오전", "오후", "Время: 15:04:05"},
+      {"my_MM", "%OI:%OM:%OS %p", "%OI:%OM:%OS %p", "နံနက်", "ညနေ", "Время: 15:04:05"},
+      {"ko_KR 12h", "%p %I:%M:%S", "", "오전", "오후", "Время: 15:04:05"},
+  };
+  auto afternoon = [] {
+    std::tm t{};
+    t.tm_hour = 15;
+    t.tm_min = 4;
+    t.tm_sec = 5;
+    return t;
+  };
+  for (const Case& c : cases) {
+    StatusPanel panel(TimeFormatFromLocaleData(c.tFmt, c.ampm, c.am, c.pm), afternoon);
+    EXPECT_EQ(panel.Lines({})[2], c.line) << c.locale;
+  }
+  // A face that has the words keeps them.
+  const TimeFormat korean = TimeFormatFromLocaleData("%p %I:%M:%S", "", "오전", "오후");
+  EXPECT_EQ(FormatTime(DrawableWith(korean, [](const std::string&) { return true; }), 15, 4, 5),
+            "오후 03:04:05");
 }
 
 // Field, snake and panel drawn headless on the back surface.

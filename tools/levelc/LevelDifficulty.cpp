@@ -115,7 +115,7 @@ std::optional<Difficulty> MeasureDifficulty(const SourceLevel& level, const Star
   if (!run || room == 0) return std::nullopt;
   Difficulty d;
   // One segment more for every food.
-  d.Segments = start.Length + static_cast<int>(CellsOf(level.Grid, Food).size());
+  d.Segments = start.length + static_cast<int>(CellsOf(level.Grid, Food).size());
   d.Room = room;
   d.ShortestRun = *run;
   d.Figure = std::round(10.0 * d.Segments * d.ShortestRun / d.Room) / 10.0;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "LevelSource.h"
-#include "game/Tkrel.h"
+#include "game/Snake.h"
 
 namespace krel::levelc {
 
