@@ -60,6 +60,7 @@ void Display::ClearOverlay() {
 void HeadlessDisplay::Show(const SDL_Surface* picture) {
   ++presents;
   CopyPixels(picture, onScreen.get());
+  if (onShow) onShow(picture);
 }
 
 }  // namespace krel

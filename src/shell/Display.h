@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "shell/SdlHandles.h"
 
@@ -72,6 +73,8 @@ class Display {
 class HeadlessDisplay final : public Display {
  public:
   int presents = 0;  // pictures put on the screen
+  // Told of every picture put on the screen (tests answer boxes from here).
+  std::function<void(const SDL_Surface*)> onShow;
   SurfacePtr onScreen = MakeArgbSurface(kWidth, kHeight);
 
  protected:

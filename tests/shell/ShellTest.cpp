@@ -168,6 +168,24 @@ TEST(InputStatesTest, NothingIsOnWithoutFocusAndEachPollIsASnapshot) {
   EXPECT_EQ(rig.Poll({}), 0);
 }
 
+TEST(InputStatesTest, KeysHeldForABoxCountOnlyOnceReleased) {
+  KeyboardRig rig;
+  rig.keys[SDL_SCANCODE_RETURN] = 1;
+  rig.keys[SDL_SCANCODE_KP_ENTER] = 1;
+  rig.input.IgnoreHeldKeys();
+  rig.keys[SDL_SCANCODE_UP] = 1;  // pressed after the box: counts
+  rig.input.Poll();
+  EXPECT_EQ(rig.input.States(), input::kUp);
+  rig.keys[SDL_SCANCODE_RETURN] = 0;
+  rig.input.Poll();
+  EXPECT_EQ(rig.input.States(), input::kUp) << "the keypad's Enter is still held from the box";
+  rig.keys[SDL_SCANCODE_KP_ENTER] = 0;
+  rig.input.Poll();
+  rig.keys[SDL_SCANCODE_RETURN] = 1;
+  rig.input.Poll();
+  EXPECT_EQ(rig.input.States(), input::kUp | input::kConfirm) << "pressed again";
+}
+
 TEST(InputStatesTest, KeyTableRowsAndEscapeCode) {
   EXPECT_EQ(kKeyTable[0], (KeyRow{0x57, 0x26, 0x68}));
   EXPECT_EQ(kKeyTable[4], (KeyRow{0x0D, 0x20, 0}));
@@ -186,6 +204,15 @@ TEST(ErrorTextTest, FullStopAddedByTheRuntimeRule) {
       {"I/O error 21", "I/O error 21."},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(WithFullStop(in), out) << in;
+}
+
+TEST(ErrorTextTest, ApplicationErrorAddsAFullStopUnlessThereIsOne) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Cannot find sound x.wav", "Exception in module krel.\nCannot find sound x.wav."},
+      {"Out of memory.", "Exception in module krel.\nOut of memory."},
+      {"Odd,", "Exception in module krel.\nOdd,."},  // not the tick box's rule
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(ApplicationErrorText(in), out) << in;
 }
 
 }  // namespace
