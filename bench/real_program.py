@@ -32,6 +32,7 @@ from krelwin import (HEIGHT, WATER, WIDTH, GameTestCase, cell_pixel, earth_level
 LOOKS = GameTestCase()
 
 STARTS = 5  # runs for each start-up figure; the median is shown
+CPU_RUNS = 3  # runs for each CPU and memory figure: a few per cent vary by a third run to run
 PAUSES = 3  # runs for the pause figures
 SETTLE = 1.5  # seconds after a screen shows before its CPU window opens
 WINDOW = 10.0  # seconds of each CPU window
@@ -129,6 +130,7 @@ class Server:
         self.work = tempfile.mkdtemp(prefix="krel-bench-run-")
         self.home = tempfile.mkdtemp(prefix="krel-bench-home-")
         self.program = None
+        self.errors = tempfile.TemporaryFile()  # the program's standard error
         self.window = None
 
     def __enter__(self):
@@ -142,6 +144,7 @@ class Server:
             except subprocess.TimeoutExpired:
                 self.program.kill()
                 self.program.wait()
+        self.errors.close()
         X11.XCloseDisplay(self.dpy)
         self.xvfb.terminate()
         self.xvfb.wait()
@@ -158,7 +161,7 @@ class Server:
                "HOME": self.home, "SDL_AUDIODRIVER": "dummy"}
         t0 = time.monotonic()
         self.program = subprocess.Popen(command, cwd=self.work, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                        stdout=subprocess.DEVNULL, stderr=self.errors)
         return t0
 
     @property
@@ -183,7 +186,8 @@ class Server:
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.program.poll() is not None:
-                err = self.program.stderr.read().decode(errors="replace")[-2000:]
+                self.errors.seek(0)
+                err = self.errors.read().decode(errors="replace")[-2000:]
                 raise BenchFailure(f"the program ended ({self.program.returncode}) while "
                                    f"waiting for {what}: {err}")
             result = probe()
@@ -367,8 +371,8 @@ def krel_pause(krel):
             if "step 2" in seen and play_shown(shot) and not left_start:
                 seen["again"] = (now, since)
             time.sleep(POLL)
-        if "pause screen" not in seen:
-            seen["pause screen"] = seen["again"]  # up for less than a screenshot's gap
+        if "pause screen" not in seen:  # up for less than a gap between screenshots
+            seen["pause screen"] = (seen["again"][0], float("inf"))
         (step1, _), (step2, _), (paused, _), (again, _) = (
             seen[k] for k in ("step 1", "step 2", "pause screen", "again"))
         # The deadly step comes one step period after the last one seen.
@@ -381,22 +385,25 @@ def krel_pause(krel):
 
 def krel_pauses(krel):
     """Medians over PAUSES deaths whose changes were each seen within SHARP of the
-    screenshot before: the machine now and then stalls a process for tens of ms."""
-    runs, tried = [], 0
-    while len(runs) < PAUSES and tried < 3 * PAUSES:
-        tried += 1
-        run = krel_pause(krel)
-        if run[3] <= SHARP:
-            runs.append(run)
-    if not runs:
-        raise BenchFailure(f"no death's pause was seen sharply in {tried} runs")
-    return [statistics.median(r[i] for r in runs) for i in range(3)] + [len(runs), tried]
+    screenshot before (the machine now and then stalls a process for tens of ms), or over
+    all tried when none was; and how many were kept and tried."""
+    runs = []
+    while sum(r[3] <= SHARP for r in runs) < PAUSES and len(runs) < 3 * PAUSES:
+        runs.append(krel_pause(krel))
+    kept = [r for r in runs if r[3] <= SHARP] or runs
+    return [statistics.median(r[i] for r in kept) for i in range(3)] + [
+        sum(r[3] <= SHARP for r in runs), len(runs)]
 
 
 # --- the table ----------------------------------------------------------------------
 
 def ratio(a, b):
-    return f"{a / b:7.1f} x" if b > 0 else "      - "
+    return f"{a / b:7.2f} x" if b > 0 else "       - "
+
+
+def medians(measure):
+    runs = [measure() for _ in range(CPU_RUNS)]
+    return [statistics.median(column) for column in zip(*runs)]
 
 
 def main():
@@ -413,11 +420,11 @@ def main():
         floor_start = statistics.median(bare_start(bare, []) for _ in range(STARTS)) * 1e3
         rend_start = statistics.median(
             bare_start(bare, ["--renderer"]) for _ in range(STARTS)) * 1e3
-        play_cpu, rss = krel_playing(krel)
-        menu_cpu = krel_menu(krel)
-        floor_cpu, floor_rss = bare_presenting(bare, [])
-        rend_cpu, rend_rss = bare_presenting(bare, ["--renderer"])
-        pause, pause_screen, pause_cpu, kept, tried = krel_pauses(krel)
+        play_cpu, rss = medians(lambda: krel_playing(krel))
+        menu_cpu = statistics.median(krel_menu(krel) for _ in range(CPU_RUNS))
+        floor_cpu, floor_rss = medians(lambda: bare_presenting(bare, []))
+        rend_cpu, rend_rss = medians(lambda: bare_presenting(bare, ["--renderer"]))
+        pause, pause_screen, pause_cpu, sharp, tried = krel_pauses(krel)
     except BenchFailure as e:
         print(f"real program benchmark failed: {e}")
         return 1
@@ -425,7 +432,7 @@ def main():
     print(f"\nreal program under Xvfb {WIDTH}x{HEIGHT}x24, a fresh server and program for each"
           " measure;")
     print("floor: bench/bare_sdl presenting a black frame at each refresh through SDL's window")
-    print("surface, as the game does; renderer: bare_sdl --renderer, through SDL's software"
+    print("surface (no GL); renderer: bare_sdl --renderer, the same through SDL's software"
           " renderer")
     print()
     print(f"{'measure':<42}{'krel':>8}{'floor':>8}{'krel/floor':>12}"
@@ -444,15 +451,19 @@ def main():
           " pause)")
     print(f"{'pause screen on screen, s':<42}{pause_screen:8.2f}")
     print()
-    print("start: to the first screenshot of the menu (krel) or of a black screen (floor, on a")
-    print("  white root). CPU: /proc utime+stime of the process over"
-          f" {WINDOW:.0f} s, from {SETTLE} s after the screen")
-    print("  showed; playing: the snake steered round a square on earth; the floor's one figure")
-    print("  stands for all three. pause: median of"
-          f" {kept} deaths ({tried} tried, kept when every change was")
-    print(f"  seen within {SHARP * 1e3:.0f} ms of the screenshot before), the death one"
-          " step period after the last step")
-    print("  seen, CPU from per-thread run times.")
+    kept = (f"median of {sharp} deaths of {tried}, those with every change seen within"
+            if sharp else f"median of all {tried} deaths (none had every change seen within")
+    print("how: start = from starting the program to the first screenshot of the menu (krel) or")
+    print("       of a black screen (bare_sdl: the server's root is white, so a window shows only")
+    print("       once drawn);")
+    print(f"     CPU = /proc utime+stime over {WINDOW:.0f} s from {SETTLE} s after the screen"
+          f" showed, median of {CPU_RUNS}")
+    print("       runs; playing: the snake steered round a square on earth; the floor's one")
+    print("       figure stands for all three; memory: VmHWM after the CPU window;")
+    print(f"     pause = {kept}")
+    print(f"       {SHARP * 1e3:.0f} ms of the screenshot before{')' if not sharp else ''}; the"
+          " death taken one step period after")
+    print("       the last step seen; its CPU from the threads' run times.")
     print(f"({time.monotonic() - began:.0f} s)")
     return 0
 
