@@ -26,7 +26,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_TESTS=OFF -DKREL_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/krel_bench
-	python3 bench/real_program.py $(BENCH_BUILD)/krel
+	python3 bench/real_program.py $(BENCH_BUILD)/krel $(BENCH_BUILD)/bench/bare_sdl
 
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))

@@ -67,13 +67,12 @@ int main() {
   const double text = MedianMicros(runs, [&] { DrawStatusPanel(screen, state); });
   const double frame = MedianMicros(runs, [&] { DrawPlayScreen(screen, state); });
 
-  std::printf("frame copy (800x600x4 memcpy): %8.1f us\n", copy);
-  std::printf("fill + background:             %8.1f us  (%.2fx a frame copy)\n", field,
-              field / copy);
-  std::printf("1600 cells:                    %8.1f us  (%.2fx a frame copy)\n", cells,
-              cells / copy);
-  std::printf("status panel:                  %8.1f us  (%.2fx a frame copy)\n", text, text / copy);
-  std::printf("whole play frame:              %8.1f us  (%.2fx a frame copy)\n", frame,
+  std::printf("headless, median of %d runs; floor: one 800x600x4 frame copy (memcpy) %.1f us\n",
+              runs, copy);
+  std::printf("play frame composed headless: %8.1f us  %5.2f x a frame copy\n", frame,
               frame / copy);
+  std::printf("  of which fill + background: %8.1f us  %5.2f x\n", field, field / copy);
+  std::printf("  of which 1600 cells:        %8.1f us  %5.2f x\n", cells, cells / copy);
+  std::printf("  of which the status panel:  %8.1f us  %5.2f x\n", text, text / copy);
   return 0;
 }

@@ -10,7 +10,7 @@ packages=(
   clang-tidy
   # Real-window tests: an X server with no core fonts (the game draws its own boxes),
   # a light window manager to run under, key presses and screenshots.
-  xvfb openbox xdotool x11-utils x11-apps imagemagick python3
+  xvfb openbox xdotool x11-utils x11-apps imagemagick python3 libx11-6
   # The package and its checks.
   dpkg-dev file appstream desktop-file-utils groff-base
 )
