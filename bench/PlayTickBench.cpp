@@ -32,11 +32,18 @@ double MedianMicros(int runs, const std::function<void()>& work) {
 
 }  // namespace
 
+// Composes frames and shows them nowhere: what is measured is the drawing alone.
+class NullDisplay final : public krel::Display {
+ protected:
+  void WaitForRefresh() override {}
+  void Show(const SDL_Surface*) override {}
+};
+
 int main() {
   using namespace krel;
   Pictures images;
   images.LoadFrom(KREL_ASSET_DIR);
-  HeadlessDisplay display;
+  NullDisplay display;
   StatusPanel panel(TimeFormatFromUserLocale(), &StatusPanel::SystemLocalTime);
   Screen screen{display, images, panel, [] { return 60; }};
 
@@ -48,6 +55,7 @@ int main() {
   for (int x = 1; x <= 40; ++x)
     for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = (x + y) % 6;
   state.snake = std::make_unique<Snake>(state);
+  Snake::Segment& head = state.snake->segments[1];
 
   std::vector<std::uint32_t> from(800 * 600, 0x123456), to(800 * 600);
   const int runs = 2001;
@@ -55,6 +63,20 @@ int main() {
     std::memcpy(to.data(), from.data(), from.size() * 4);
     asm volatile("" : : "r"(to.data()) : "memory");
   });
+  // A tick in which the snake stepped: the frame is composed again.
+  const double frame = MedianMicros(runs, [&] {
+    head.x ^= 1;
+    DrawPlayScreen(screen, state);
+  });
+  // A tick in which food was eaten: the field's cells are drawn again as well.
+  const double eaten = MedianMicros(runs, [&] {
+    std::int32_t& cell = state.field->Cell(1, 1);
+    cell = cell == Earth ? Food : Earth;
+    DrawPlayScreen(screen, state);
+  });
+  // Most ticks: nothing on the frame changed.
+  const double same = MedianMicros(runs, [&] { DrawPlayScreen(screen, state); });
+  // The parts, drawn in the plain order with a lookup by name for every picture.
   const double field = MedianMicros(runs, [&] {
     display.Fill();
     images.DrawPicture(display.Canvas(), "background", 0, 0);
@@ -65,14 +87,16 @@ int main() {
         images.DrawPicture(display.Canvas(), "zemla", 160 + 11 * x, 65 + 11 * y);
   });
   const double text = MedianMicros(runs, [&] { DrawStatusPanel(screen, state); });
-  const double frame = MedianMicros(runs, [&] { DrawPlayScreen(screen, state); });
 
   std::printf("headless, median of %d runs; floor: one 800x600x4 frame copy (memcpy) %.1f us\n",
               runs, copy);
   std::printf("play frame composed headless: %8.1f us  %5.2f x a frame copy\n", frame,
               frame / copy);
-  std::printf("  of which fill + background: %8.1f us  %5.2f x\n", field, field / copy);
-  std::printf("  of which 1600 cells:        %8.1f us  %5.2f x\n", cells, cells / copy);
-  std::printf("  of which the status panel:  %8.1f us  %5.2f x\n", text, text / copy);
+  std::printf("  with a cell changed:        %8.1f us  %5.2f x\n", eaten, eaten / copy);
+  std::printf("  with nothing changed:       %8.1f us  %5.2f x\n", same, same / copy);
+  std::printf("plain order, its parts:\n");
+  std::printf("  fill + background:          %8.1f us  %5.2f x\n", field, field / copy);
+  std::printf("  1600 cells, found by name:  %8.1f us  %5.2f x\n", cells, cells / copy);
+  std::printf("  the status panel:           %8.1f us  %5.2f x\n", text, text / copy);
   return 0;
 }

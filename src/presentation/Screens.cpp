@@ -33,13 +33,23 @@ void FillUnder(Screen& s, const SDL_Surface* backdrop) {
   if (backdrop->w < Display::kWidth || backdrop->h < Display::kHeight) s.display.Fill();
 }
 
+// The field's geometry and its used cells, column by column.
 std::vector<std::int32_t> UsedCells(const Field& field) {
-  std::vector<std::int32_t> cells;
-  cells.reserve(static_cast<std::size_t>(field.width) * field.height + 4);
-  cells.insert(cells.end(), {field.width, field.height, field.offsetX, field.offsetY});
+  std::vector<std::int32_t> cells{field.width, field.height, field.offsetX, field.offsetY};
+  cells.reserve(static_cast<std::size_t>(field.width) * field.height + cells.size());
   for (std::int32_t x = 1; x <= field.width; ++x)
     for (std::int32_t y = 1; y <= field.height; ++y) cells.push_back(field.Cell(x, y));
   return cells;
+}
+
+bool SameCells(const std::vector<std::int32_t>& cells, const Field& field) {
+  auto cell = cells.begin();
+  for (std::int32_t v : {field.width, field.height, field.offsetX, field.offsetY})
+    if (cell == cells.end() || *cell++ != v) return false;
+  for (std::int32_t x = 1; x <= field.width; ++x)
+    for (std::int32_t y = 1; y <= field.height; ++y)
+      if (cell == cells.end() || *cell++ != field.Cell(x, y)) return false;
+  return cell == cells.end();
 }
 
 bool ShowsPlay(const FrameMemory& m, const Display& d, const GameState& state,
@@ -50,21 +60,18 @@ bool ShowsPlay(const FrameMemory& m, const Display& d, const GameState& state,
   if (m.segments.size() != static_cast<std::size_t>(snake.length) ||
       !std::equal(m.segments.begin(), m.segments.end(), snake.segments.begin() + 1))
     return false;
-  const Field& field = *state.field;
-  auto cell = m.cells.begin();
-  for (std::int32_t v : {field.width, field.height, field.offsetX, field.offsetY})
-    if (cell == m.cells.end() || *cell++ != v) return false;
-  for (std::int32_t x = 1; x <= field.width; ++x)
-    for (std::int32_t y = 1; y <= field.height; ++y)
-      if (cell == m.cells.end() || *cell++ != field.Cell(x, y)) return false;
-  return cell == m.cells.end();
+  return SameCells(m.cells, *state.field);
 }
 
-void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& panel) {
-  const Field& field = *state.field;
-  const Snake& snake = *state.snake;
-  FillUnder(s, s.background);
-  SDL_Surface* surface = s.display.Canvas();
+// The background and every cell, drawn only when a cell has changed since.
+const SDL_Surface* FieldPixels(Screen& s, const Field& field) {
+  FieldLayer& layer = s.fieldLayer;
+  if (layer.pixels && SameCells(layer.cells, field)) return layer.pixels.get();
+  if (!layer.pixels) layer.pixels = MakeArgbSurface(Display::kWidth, Display::kHeight);
+  SDL_Surface* surface = layer.pixels.get();
+  // The black fill comes first, unless the backdrop covers every pixel of it anyway.
+  if (s.background->w < surface->w || s.background->h < surface->h)
+    SDL_FillRect(surface, nullptr, 0);
   Pictures::Draw(surface, s.background, 0, 0);
   for (std::int32_t x = 1; x <= field.width; ++x) {
     for (std::int32_t y = 1; y <= field.height; ++y) {
@@ -74,6 +81,15 @@ void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& pa
                        field.offsetY + 11 * y);
     }
   }
+  layer.cells = UsedCells(field);
+  return surface;
+}
+
+void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& panel) {
+  const Field& field = *state.field;
+  const Snake& snake = *state.snake;
+  SDL_Surface* surface = s.display.Canvas();
+  CopyPixels(FieldPixels(s, field), surface);
   auto at = [&](const SDL_Surface* picture, const Snake::Segment& seg) {
     Pictures::Draw(surface, picture, field.offsetX + 11 * seg.x, field.offsetY + 11 * seg.y);
   };
@@ -88,7 +104,7 @@ void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& pa
   m.drawCount = s.display.DrawCount();
   m.panel = panel;
   m.segments.assign(snake.segments.begin() + 1, snake.segments.begin() + 1 + snake.length);
-  m.cells = UsedCells(field);
+  m.cells = s.fieldLayer.cells;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Snake.h"
+#include "shell/SdlHandles.h"
 
 namespace krel {
 
@@ -32,6 +33,13 @@ struct FrameMemory {
   std::array<std::string, 9> panel;
 };
 
+// The background with the field's cells on it, kept between frames: a play frame
+// starts from a copy of it, and it is drawn again only when a cell changes.
+struct FieldLayer {
+  SurfacePtr pixels;
+  std::vector<std::int32_t> cells;
+};
+
 // What the screens draw with: the display, the pictures (those drawn most often
 // found once by name), the panel's text, and the frame timer's measured rate.
 struct Screen {
@@ -48,6 +56,7 @@ struct Screen {
   const SDL_Surface* tail;
   const SDL_Surface* background;
   FrameMemory shown;
+  FieldLayer fieldLayer;
 };
 
 // One play frame: background, field, snake, panel, flip.

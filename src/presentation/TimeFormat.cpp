@@ -10,6 +10,9 @@ namespace krel {
 
 namespace {
 
+// Assigned from a string object: GCC 12 warns falsely (-Wrestrict) on a literal here.
+const std::string kPlainSeparator = ":";
+
 // %r, %T and %R stand for whole formats; spell them out so the parts can be found.
 std::string Expanded(const std::string& fmt, const std::string& ampmFmt) {
   std::string out;
@@ -62,7 +65,7 @@ TimeFormat TimeFormatFromLocaleData(const std::string& tFmt, const std::string& 
     } else if (c == 'S' && minuteEnd != std::string::npos) {
       // One separator serves both places: words such as hours and minutes would
       // read wrongly in either.
-      if (fmt.compare(minuteEnd, i - minuteEnd, f.separator) != 0) f.separator = ":";
+      if (fmt.compare(minuteEnd, i - minuteEnd, f.separator) != 0) f.separator = kPlainSeparator;
     } else if ((c == 'p' || c == 'P') && designatorAt == std::string::npos) {
       designatorAt = i;
     }
@@ -88,7 +91,7 @@ TimeFormat TimeFormatFromUserLocale() {
 }
 
 TimeFormat DrawableWith(TimeFormat f, const std::function<bool(const std::string&)>& canDraw) {
-  if (!canDraw(f.separator)) f.separator = ":";
+  if (!canDraw(f.separator)) f.separator = kPlainSeparator;
   if (f.twelveHour && (!canDraw(f.am) || !canDraw(f.pm))) f.twelveHour = false;
   return f;
 }
