@@ -17,8 +17,9 @@ void SoundDevice::Open() {
   if (open_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   audioSubsystem_ = true;
-  // 512 frames at 44.1 kHz: a sound starts within about 12 ms of being played.
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) return;
+  // 1024 frames at 44.1 kHz: a sound starts within about 23 ms of being played, and
+  // the mixer wakes 43 times a second, not 86, while the game waits for the screen.
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return;
   open_ = true;
   // Every channel belongs to one play copy; copies are made as they are needed.
   Mix_AllocateChannels(0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "game/Errors.h"
@@ -345,6 +346,70 @@ TEST_F(ScreenTest, PauseScreenIsBackgroundAndPanel) {
   EXPECT_EQ(display.Flips(), 2);
   EXPECT_TRUE(CellShowsBackground(25, 25));
   EXPECT_TRUE(CellShowsBackground(1, 1));
+}
+
+// The frames drawn for the play screen are those of the plain order (fill, the
+// background, every cell and every segment found by name, the panel), pixel for
+// pixel, whatever was kept from the frames before; and an unchanged frame is not
+// put on the screen again.
+TEST_F(ScreenTest, FramesAreThoseOfThePlainOrder) {
+  HeadlessDisplay plain;
+  auto drawPlain = [&] {
+    plain.Fill();
+    SDL_Surface* to = plain.Canvas();
+    images.DrawPicture(to, "background", 0, 0);
+    const char* names[] = {"krel", "exit", "more", "muxomor", "pesok", "zemla"};
+    const Field& f = *state.field;
+    for (int x = 1; x <= f.width; ++x)
+      for (int y = 1; y <= f.height; ++y)
+        if (f.Cell(x, y) >= 0 && f.Cell(x, y) <= 5)
+          images.DrawPicture(to, names[f.Cell(x, y)], f.offsetX + 11 * x, f.offsetY + 11 * y);
+    const Snake& snake = *state.snake;
+    auto at = [&](const char* name, const Snake::Segment& seg) {
+      images.DrawPicture(to, name, f.offsetX + 11 * seg.x, f.offsetY + 11 * seg.y);
+    };
+    at("krelgolova", snake.segments[1]);
+    for (int i = 2; i < snake.length; ++i) at("krel", snake.segments[i]);
+    if (snake.length >= 1) at("krelxvost", snake.segments[snake.length]);
+    panel.Draw(to, panel.Lines({rate, state.level, f.foodLeft, state.lives, snake.length}));
+  };
+  auto same = [&] {
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (PixelAt(S(), x, y) != PixelAt(plain.Surface(), x, y)) return false;
+    return true;
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    bool shown;  // the frame differs from the one on the screen
+  };
+  const Change changes[] = {
+      {"the first frame", [] {}, true},
+      {"nothing", [] {}, false},
+      {"the snake stepped", [&] { state.snake->segments[1].y -= 1; }, true},
+      {"a cell changed", [&] { state.field->Cell(25, 23) = Exit; }, true},
+      {"the frame rate measured", [&] { rate = 61; }, true},
+      {"a deadly value", [&] { state.field->Cell(3, 3) = 42; }, true},
+      {"the pause screen drawn between", [&] { DrawPauseScreen(screen, state); }, true},
+      {"the snake grew",
+       [&] {
+         state.snake->segments[++state.snake->length] = {100, 100};
+       },
+       true},
+      {"nothing again", [] {}, false},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    const int presents = display.presents;
+    DrawPlayScreen(screen, state);
+    drawPlain();
+    EXPECT_TRUE(same()) << c.name;
+    EXPECT_EQ(display.presents - presents, c.shown ? 1 : 0) << c.name;
+    for (int y = 0; y < 600; y += 7)
+      for (int x = 0; x < 800; x += 7)
+        ASSERT_EQ(PixelAt(display.onScreen.get(), x, y), PixelAt(S(), x, y)) << c.name;
+  }
 }
 
 }  // namespace

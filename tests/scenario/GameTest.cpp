@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "Game.h"
+#include "Program.h"
+#include "game/Errors.h"
 #include "game/GameState.h"
 #include "game/Session.h"
 #include "support/FakePlatform.h"
@@ -17,6 +20,7 @@ class ScriptedDialogs final : public Dialogs {
  public:
   Answer Confirm(const std::string& text) override {
     Questions.push_back(text);
+    if (WhileOpen) WhileOpen();
     if (Answers.empty()) return Answer::No;
     const Answer a = Answers.front();
     Answers.pop_front();
@@ -25,6 +29,9 @@ class ScriptedDialogs final : public Dialogs {
   void ShowError(const std::string& text, const std::string& caption) override {
     Errors.push_back(caption + ": " + text);
   }
+  bool QuitRequested() const override { return Quit; }
+  std::function<void()> WhileOpen;  // what the player does while the box is open
+  bool Quit = false;
   std::deque<Answer> Answers;
   std::vector<std::string> Questions;
   std::vector<std::string> Errors;
@@ -37,7 +44,10 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     GameEnvironment env;
     env.assetDir = KREL_ASSET_DIR;
-    env.clock = [this] { return now; };
+    env.clock = [this] {
+      if (clockHook) clockHook();
+      return now;
+    };
     env.keyboard = [this]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; };
     env.boxes = &boxes;
     env.makeDisplay = [this] {
@@ -121,6 +131,7 @@ class GameTest : public ::testing::Test {
   test::TempDir dir;
   test::InDir in{dir.Path()};
   std::uint32_t now = 5000;
+  std::function<void()> clockHook;
   std::vector<std::uint8_t> keys = std::vector<std::uint8_t>(SDL_NUM_SCANCODES, 0);
   bool focused = true;
   ScriptedDialogs boxes;
@@ -344,6 +355,117 @@ TEST_F(GameTest, NoTicksWhileTheApplicationIsInactive) {
   game->SetApplicationActive(true);
   Tick();
   EXPECT_EQ(display->Flips(), 2);
+}
+
+TEST_F(GameTest, KeysPressedForTheBoxDoNothingOnceItHasClosed) {
+  WriteLevel(1, test::EarthLevel());
+  StartNewGame();
+  Tick();
+  // Yes is answered with Enter, which is still down when the menu comes back.
+  boxes.Answers.push_back(Answer::Yes);
+  boxes.WhileOpen = [this] { Hold(input::kConfirm); };
+  game->KeyDown(27);
+  Tick(3);
+  EXPECT_EQ(state->mode, Mode::Menu) << "the Enter that answered the box starts no game";
+  Hold(0);
+  Tick();
+  Hold(input::kConfirm);
+  Tick();
+  EXPECT_EQ(state->mode, Mode::InGame) << "Enter pressed again does";
+}
+
+// The real message loop, with SDL's event queue and nothing else of SDL.
+class LoopTest : public GameTest {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+  static void TearDownTestSuite() { SDL_Quit(); }
+  void SetUp() override {
+    GameTest::SetUp();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  static void Push(Uint32 type, SDL_Scancode key = SDL_SCANCODE_UNKNOWN, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = key;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(LoopTest, IdlePassesTickUntilTheWindowSystemAsksToQuit) {
+  // The clock is read once a pass: after 30 passes the window is closed.
+  int passes = 0;
+  clockHook = [&] {
+    if (++passes == 30) Push(SDL_QUIT);
+  };
+  RunMessageLoop(*game);
+  EXPECT_EQ(passes, 30) << "the quit request is seen before the next pass";
+  EXPECT_EQ(display->Flips(), 30u) << "every pass in the menu is a tick that flips";
+  EXPECT_FALSE(game->Ended()) << "the loop ended on the request, not by the menu";
+}
+
+TEST_F(LoopTest, AHeldEscOpensOneBoxAndAQuitRequestInABoxEndsTheLoop) {
+  WriteLevel(1, test::EarthLevel());
+  StartNewGame();
+  Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  for (int i = 0; i < 15; ++i) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true);
+  int passes = 0;
+  clockHook = [&] {
+    if (++passes == 10) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  };
+  boxes.WhileOpen = [&] { boxes.Quit = boxes.Questions.size() == 2; };
+  RunMessageLoop(*game);
+  EXPECT_EQ(boxes.Questions.size(), 2u) << "one box per press, none per repeat";
+  EXPECT_TRUE(game->Ended()) << "the quit request in the box ended the loop";
+  EXPECT_EQ(state->mode, Mode::InGame);
+}
+
+TEST(RunProgramTest, StartUpFailuresAreReportedAndGiveExitCodeOne) {
+  struct Case {
+    const char* name;
+    std::string assetDir;
+    std::function<std::unique_ptr<Display>()> makeDisplay;
+    std::string report;
+  };
+  const auto fails = [](const char* why) {
+    return [why]() -> std::unique_ptr<Display> { throw GameError(why); };
+  };
+  const Case cases[] = {
+      {"pictures and sounds missing", "/nonexistent", nullptr,
+       "Application Error: Exception in module krel.\nCannot load picture /nonexistent/krel.bmp"},
+      {"no display", KREL_ASSET_DIR, fails("Display mode cannot be changed (800x600 32bit)"),
+       "Krel: Display mode cannot be changed (800x600 32bit)"},  // ")" sorts below "."
+      {"no back surface", KREL_ASSET_DIR, fails("Out of memory"), "Krel: Out of memory."},
+      {"no memory for a box", KREL_ASSET_DIR,
+       []() -> std::unique_ptr<Display> { throw std::bad_alloc(); }, "Krel: std::bad_alloc."},
+  };
+  for (const Case& c : cases) {
+    ScriptedDialogs boxes;
+    GameEnvironment env;
+    env.assetDir = c.assetDir;
+    env.clock = [] { return 0u; };
+    env.keyboard = [] { return nullptr; };
+    env.boxes = &boxes;
+    env.makeDisplay = c.makeDisplay;
+    env.openSound = false;
+    EXPECT_EQ(RunProgram(std::move(env)), 1) << c.name;
+    ASSERT_EQ(boxes.Errors.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.Errors[0].substr(0, c.report.size()), c.report) << c.name;
+    if (c.makeDisplay) EXPECT_EQ(boxes.Errors[0], c.report) << c.name;
+  }
+}
+
+TEST(GameBoxesTest, EveryErrorIsWrittenToStderrWithItsCaption) {
+  auto drawn = std::make_unique<ScriptedDialogs>();
+  ScriptedDialogs* inner = drawn.get();
+  GameBoxes boxes;
+  boxes.UseDrawn(std::move(drawn));
+  testing::internal::CaptureStderr();
+  boxes.ShowError("File not found.", "Krel");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Krel: File not found.\n");
+  EXPECT_EQ(inner->Errors, std::vector<std::string>{"Krel: File not found."});
+  inner->Quit = true;
+  EXPECT_TRUE(boxes.QuitRequested());
 }
 
 }  // namespace
