@@ -451,7 +451,9 @@ TEST(RunProgramTest, StartUpFailuresAreReportedAndGiveExitCodeOne) {
     EXPECT_EQ(RunProgram(std::move(env)), 1) << c.name;
     ASSERT_EQ(boxes.Errors.size(), 1u) << c.name;
     EXPECT_EQ(boxes.Errors[0].substr(0, c.report.size()), c.report) << c.name;
-    if (c.makeDisplay) EXPECT_EQ(boxes.Errors[0], c.report) << c.name;
+    if (c.makeDisplay) {
+      EXPECT_EQ(boxes.Errors[0], c.report) << c.name;
+    }
   }
 }
 
