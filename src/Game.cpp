@@ -89,6 +89,10 @@ void Game::Repaint() {
   if (display_) display_->Repaint();
 }
 
+void Game::SwitchFullScreen() {
+  if (display_) display_->SwitchFullScreen();
+}
+
 void Game::HideCursor() {
   if (display_) display_->ShowCursor(false);
 }

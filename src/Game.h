@@ -57,6 +57,7 @@ class Game final : public Platform, public LoopClient {
   void KeyDown(std::uint16_t virtualKey) override;
   void SetApplicationActive(bool active) override;
   void Repaint() override;
+  void SwitchFullScreen() override;
   bool Ended() const override { return ended_ || env_.boxes->QuitRequested(); }
 
   // Platform

@@ -2,6 +2,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,9 @@ std::string AssetDir() {
   return dir;
 }
 
-int Run() {
+constexpr const char* kUsage = "usage: krel [--window] [--help] [--version]";
+
+int Run(bool windowed) {
   krel::GameBoxes boxes;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     boxes.ShowError(std::string("Cannot open the display: ") + SDL_GetError() + ".", "Krel");
@@ -51,8 +54,8 @@ int Run() {
     return SDL_GetKeyboardState(nullptr);
   };
   env.boxes = &boxes;
-  env.makeDisplay = [&boxes, &window] {
-    auto display = std::make_unique<krel::WindowDisplay>();
+  env.makeDisplay = [&boxes, &window, windowed] {
+    auto display = std::make_unique<krel::WindowDisplay>(windowed);
     window = display->Window();
     boxes.UseDrawn(std::make_unique<krel::DrawnDialogs>(*display));
     return display;
@@ -66,8 +69,33 @@ int Run() {
 
 }  // namespace
 
-int main() {
-  const int exitCode = Run();
+int main(int argc, char** argv) {
+  bool windowed = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--window") {
+      windowed = true;
+    } else if (option == "--help") {
+      std::printf(
+          "%s\n\n"
+          "A snake game. Eat the ten food cells of each level, then leave through the exit.\n\n"
+          "  --window    start in a window instead of full screen\n"
+          "  --help      show this text and exit\n"
+          "  --version   show the version and exit\n\n"
+          "Keys: W A S D, the arrow keys or the numeric pad steer; Enter or Space choose in\n"
+          "the menu; Esc asks to leave a game; F11 switches between full screen and a window.\n"
+          "The levels 1.lev to 10.lev are read from the working directory.\n",
+          kUsage);
+      return 0;
+    } else if (option == "--version") {
+      std::printf("krel %s\n", KREL_VERSION);
+      return 0;
+    } else {
+      std::fprintf(stderr, "krel: unknown option %s\n%s\n", option.c_str(), kUsage);
+      return 2;
+    }
+  }
+  const int exitCode = Run(windowed);
   TTF_Quit();
   SDL_Quit();
   return exitCode;

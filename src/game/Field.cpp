@@ -62,7 +62,7 @@ class FileHandle {
   }
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
-  int get() const { return fd_; }
+  int Descriptor() const { return fd_; }
   // Closes now so that a failing close is reported like any other step.
   int Close() {
     const int rc = ::close(fd_);
@@ -97,9 +97,9 @@ void LoadLevelCells(Field& field, const std::string& path) {
   // Non-blocking, and only a regular file is read: a FIFO, socket or device could
   // hold the game (and its window) for good at the open or at a read.
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.get() < 0) throw ErrorFromErrno(errno, path);
+  if (file.Descriptor() < 0) throw ErrorFromErrno(errno, path);
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) throw ErrorFromErrno(errno, path);
+  if (::fstat(file.Descriptor(), &info) != 0) throw ErrorFromErrno(errno, path);
   if (!S_ISREG(info.st_mode)) throw FileError(5, "File access denied");
 
   const std::int32_t width = field.width;
@@ -107,7 +107,7 @@ void LoadLevelCells(Field& field, const std::string& path) {
   for (std::int32_t x = 1; x <= width; ++x) {
     for (std::int32_t y = 1; y <= height; ++y) {
       unsigned char bytes[4] = {0, 0, 0, 0};
-      const ssize_t got = ReadRecord(file.get(), bytes);
+      const ssize_t got = ReadRecord(file.Descriptor(), bytes);
       if (got < 0) throw ErrorFromErrno(errno, path);
       // A short last record still lands in the low-order bytes, as a raw read would.
       const auto value =

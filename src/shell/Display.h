@@ -51,6 +51,9 @@ class Display {
     ApplyCursor(shown);
   }
   bool CursorShown() const { return cursorShown_; }
+  // Between full screen and a window on the desktop; nothing for a display that has
+  // no window.
+  virtual void SwitchFullScreen() {}
   // Where a point of the window lies on the frame (for the mouse).
   virtual SDL_Point ToFrame(SDL_Point window) const { return window; }
 

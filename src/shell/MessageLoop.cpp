@@ -18,7 +18,11 @@ bool Dispatch(LoopClient& client, const SDL_Event& e) {
       return false;
     case SDL_KEYDOWN:
       // The game acts on presses: a held Esc opens one box, not one per repeat.
-      if (!e.key.repeat) client.KeyDown(VirtualKeyForScancode(e.key.keysym.scancode));
+      if (e.key.repeat) break;
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11)
+        client.SwitchFullScreen();
+      else
+        client.KeyDown(VirtualKeyForScancode(e.key.keysym.scancode));
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

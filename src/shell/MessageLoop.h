@@ -16,6 +16,8 @@ class LoopClient {
   virtual void SetApplicationActive(bool active) = 0;
   // The window was uncovered, restored or resized: show the frame again.
   virtual void Repaint() = 0;
+  // F11: full screen or a window. The key is the desktop's, never the game's.
+  virtual void SwitchFullScreen() = 0;
   virtual bool Ended() const = 0;
 
  protected:

@@ -22,18 +22,22 @@ bool SameRgbLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay() {
+WindowDisplay::WindowDisplay(bool windowed) : windowed_(windowed) {
   // The window's own buffer rather than a renderer's texture: no GL context at all.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_DisplayMode desktop{};
-  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
-    desktop.w = kWidth;
-    desktop.h = kHeight;
+  if (SDL_GetDesktopDisplayMode(0, &desktop_) != 0 || desktop_.w <= 0 || desktop_.h <= 0) {
+    desktop_.w = kWidth;
+    desktop_.h = kHeight;
   }
-  // The desktop's own size at its corner: without a window manager to honour the
-  // full-screen request the window still covers the whole screen.
-  window_.reset(SDL_CreateWindow("Krel", 0, 0, desktop.w, desktop.h,
-                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
+  if (windowed_) {
+    window_.reset(SDL_CreateWindow("Krel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kWidth, kHeight, SDL_WINDOW_RESIZABLE));
+  } else {
+    // The desktop's own size at its corner: without a window manager to honour the
+    // full-screen request the window still covers the whole screen.
+    window_.reset(SDL_CreateWindow("Krel", 0, 0, desktop_.w, desktop_.h,
+                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
+  }
   if (!window_) DisplayFailed();
   if (!SDL_GetWindowSurface(window_.get())) DisplayFailed();
 
@@ -127,7 +131,28 @@ SDL_Point WindowDisplay::ToFrame(SDL_Point p) const {
 }
 
 void WindowDisplay::ApplyCursor(bool shown) {
-  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+  // In a window the pointer is the desktop's as much as the game's.
+  SDL_ShowCursor(shown || windowed_ ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WindowDisplay::SwitchFullScreen() {
+  SDL_Window* w = window_.get();
+  windowed_ = !windowed_;
+  if (windowed_) {
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowResizable(w, SDL_TRUE);
+    SDL_SetWindowSize(w, kWidth, kHeight);
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    SDL_SetWindowResizable(w, SDL_FALSE);
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, 0, 0);
+    SDL_SetWindowSize(w, desktop_.w, desktop_.h);
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  ApplyCursor(CursorShown());
+  Repaint();
 }
 
 }  // namespace krel

@@ -13,11 +13,12 @@ namespace krel {
 // megabytes and most of a core.
 class WindowDisplay final : public Display {
  public:
-  // Throws GameError("Display mode cannot be changed (800x600 32bit)") when no such
-  // window can be had.
-  WindowDisplay();
+  // Full screen, or a resizable window on the desktop. Throws GameError("Display
+  // mode cannot be changed (800x600 32bit)") when no such window can be had.
+  explicit WindowDisplay(bool windowed);
 
   SDL_Point ToFrame(SDL_Point window) const override;
+  void SwitchFullScreen() override;
   SDL_Window* Window() const { return window_.get(); }
 
  protected:
@@ -30,6 +31,8 @@ class WindowDisplay final : public Display {
   static SDL_Rect Placement(int windowWidth, int windowHeight);
 
   WindowPtr window_;
+  SDL_DisplayMode desktop_{};
+  bool windowed_;
   std::chrono::steady_clock::duration period_;
   std::chrono::steady_clock::time_point nextRefresh_{};
   SDL_Rect placed_{0, 0, kWidth, kHeight};

@@ -36,20 +36,40 @@ def earth_level():
     return g
 
 
+def placement(screen_w, screen_h):
+    """Where the game's 800 x 600 frame lands on a screen: (x, y, width, height)."""
+    if screen_w * HEIGHT >= screen_h * WIDTH:
+        w = screen_h * WIDTH // HEIGHT
+        return (screen_w - w) // 2, 0, w, screen_h
+    h = screen_w * HEIGHT // WIDTH
+    return 0, (screen_h - h) // 2, screen_w, h
+
+
 class Screenshot:
     """The root window as xwd dumps it, read directly: polling must be quick enough to
-    catch short-lived screens such as the pause screen."""
+    catch short-lived screens such as the pause screen. pixel() takes a point of the
+    game's frame and reads the screen where the scaled frame shows it; screen_pixel()
+    reads the screen itself."""
 
     def __init__(self, xwd):
         self.xwd = xwd
         fields = struct.unpack(">25I", xwd[:100])
         header_size, depth, bpp, self.stride = fields[0], fields[3], fields[11], fields[12]
         byte_order, ncolors = fields[7], fields[19]
+        self.width, self.height = fields[4], fields[5]
         if depth != 24 or bpp != 32 or byte_order != 0:
             raise ValueError(f"unexpected screen format: depth {depth}, {bpp} bpp")
         self.base = header_size + 12 * ncolors
+        self.frame = placement(self.width, self.height)
+
+    def to_screen(self, x, y):
+        fx, fy, fw, fh = self.frame
+        return fx + int((x + 0.5) * fw / WIDTH), fy + int((y + 0.5) * fh / HEIGHT)
 
     def pixel(self, x, y):
+        return self.screen_pixel(*self.to_screen(x, y))
+
+    def screen_pixel(self, x, y):
         o = self.base + y * self.stride + x * 4
         return self.xwd[o + 2], self.xwd[o + 1], self.xwd[o]
 
@@ -62,10 +82,14 @@ def near(colour, want, tolerance=40):
 
 
 class GameTestCase(unittest.TestCase):
-    """Each test: its own X server, its own working directory with its own levels."""
+    """Each test: its own X server, its own working directory with its own levels.
+    The server has no core fonts, as on minimal and container desktops; a class may
+    ask for another screen size and for a window manager."""
 
     binary = os.environ.get("KREL_BIN", "")
     audio_driver = "dummy"
+    screen = (WIDTH, HEIGHT)
+    window_manager = False
 
     def setUp(self):
         self.assertTrue(os.path.exists(self.binary), f"no game at {self.binary!r}")
@@ -75,14 +99,18 @@ class GameTestCase(unittest.TestCase):
         self.home = tempfile.mkdtemp(prefix="krel-home-")
         self.game = None
         self.env = None
+        self.wm = None
         self.display = self._start_xvfb()
         self.addCleanup(self._cleanup)
+        if self.window_manager:
+            self._start_window_manager()
 
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
-             "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+             f"{self.screen[0]}x{self.screen[1]}x24", "-fp", "built-ins", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
@@ -90,11 +118,26 @@ class GameTestCase(unittest.TestCase):
         self.assertTrue(number, "Xvfb did not start")
         return ":" + number
 
+    def _start_window_manager(self):
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"],
+                                   env={**os.environ, "DISPLAY": self.display},
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def managing():
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                 capture_output=True, text=True,
+                                 env={**os.environ, "DISPLAY": self.display}).stdout
+            return "window id" in out
+        self.wait_for(managing, "the window manager")
+
     def _cleanup(self):
         if self.game:
             if self.game.poll() is None:
                 self.game.kill()
             self.game.communicate()
+        if self.wm:
+            self.wm.terminate()
+            self.wm.wait()
         self.xvfb.terminate()
         self.xvfb.wait()
         shutil.rmtree(self.work, ignore_errors=True)
@@ -130,8 +173,9 @@ class GameTestCase(unittest.TestCase):
                               capture_output=True, text=True, timeout=20).stdout
 
     def windows(self):
-        """Top-level windows named Krel, as (id, width, height)."""
-        out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True,
+        """Windows named Krel anywhere in the tree (a window manager frames them), as
+        (id, width, height)."""
+        out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True,
                              env={**os.environ, "DISPLAY": self.display}).stdout
         found = []
         for m in re.finditer(r'(0x[0-9a-f]+) "Krel":.*?(\d+)x(\d+)\+', out):
@@ -139,15 +183,9 @@ class GameTestCase(unittest.TestCase):
         return found
 
     def _game_window(self):
+        """The game's window: it covers the whole screen."""
         for wid, w, h in self.windows():
-            if (w, h) == (WIDTH, HEIGHT):
-                return wid
-        return None
-
-    def box(self):
-        """A message box of the game (a Krel window that is not the game's)."""
-        for wid, w, h in self.windows():
-            if (w, h) != (WIDTH, HEIGHT):
+            if (w, h) == self.screen:
                 return wid
         return None
 
@@ -183,8 +221,52 @@ class GameTestCase(unittest.TestCase):
         for k in reversed(keys):
             self.xdo("keyup", k)
 
-    def press_in_box(self, box, key):
-        self.xdo("key", "--window", box, key)
+    def press(self, key):
+        """One key press, as a box hears it (boxes act on presses, not on states)."""
+        self.xdo("windowfocus", "--sync", self.window)
+        self.xdo("key", key)
+
+    def click(self, x, y):
+        """A click at a point of the frame."""
+        sx, sy = self.screenshot().to_screen(x, y)
+        self.xdo("mousemove", "--sync", str(sx), str(sy))
+        self.xdo("click", "1")
+
+    # The boxes the game draws over its frame: a caption bar in the middle of the
+    # frame, buttons with a light face; the error box has a red mark.
+    @staticmethod
+    def box_shown(shot):
+        bar = sum(1 for x in range(300, 500, 4) for y in range(200, 300, 2)
+                  if near(shot.pixel(x, y), (0x2B, 0x4F, 0x81), 6))
+        return bar > 60
+
+    @staticmethod
+    def error_mark_shown(shot):
+        return sum(1 for x in range(200, 600, 2) for y in range(200, 400, 2)
+                   if near(shot.pixel(x, y), (0xD8, 0x3B, 0x3B), 6)) > 40
+
+    @staticmethod
+    def buttons(shot):
+        """Centres of the box's buttons on the frame, left to right."""
+        for y in range(200, 420):
+            runs, x = [], 150
+            while x < 650:
+                if near(shot.pixel(x, y), (0xE1, 0xE1, 0xE1), 2):
+                    left = x
+                    while x < 650 and near(shot.pixel(x, y), (0xE1, 0xE1, 0xE1), 2):
+                        x += 1
+                    if x - left >= 40:
+                        runs.append(((left + x) // 2, y + 10))
+                x += 1
+            if runs:
+                return runs
+        return []
+
+    def wait_box(self, what="the box"):
+        self.wait_for(lambda: self.box_shown(self.screenshot()), what)
+
+    def wait_no_box(self):
+        self.wait_for(lambda: not self.box_shown(self.screenshot()), "the box to close")
 
     def wait_exit(self, timeout=20.0):
         self.wait_for(lambda: self.game.poll() is not None, "the game's exit", timeout)

@@ -3,6 +3,7 @@
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -50,26 +51,6 @@ class MenuAndPlay(GameTestCase):
         self.wait_pixel(*cell_pixel(25, 34), self.is_earth, "the tail to leave its start cell")
         self.screenshot().save_png(os.path.join(self.out_dir, "play.png"))
 
-    def test_esc_asks_no_keeps_playing_yes_returns_to_the_menu(self):
-        self.write_level(1, earth_level())
-        self.start_game()
-        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
-        self.hold("Escape")
-        box = self.wait_for(self.box, "the Esc box")
-        self.press_in_box(box, "Escape")
-        self.wait_for(lambda: not self.box(), "the box to close")
-        self.wait_pixel(*cell_pixel(25, 34), self.is_earth, "the snake to go on moving")
-        self.hold("Escape")
-        box = self.wait_for(self.box, "the Esc box again")
-        self.press_in_box(box, "Return")
-        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu after Yes")
-        self.hold("Down")
-        self.wait_for(lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
-        self.hold("Return")
-        self.assertEqual(self.wait_exit(), 0)
-
     def test_deaths_pause_repeat_the_level_and_the_fourth_ends_the_game(self):
         self.write_level(1, deadly_level(1))
         self.start_game()
@@ -83,18 +64,102 @@ class MenuAndPlay(GameTestCase):
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
                       "the menu after the fourth death", timeout=120)
 
-    def test_missing_level_file_gives_the_error_box_and_the_game_goes_on(self):
+
+class Boxes(GameTestCase):
+    """The boxes the game draws, answered every way, at one screen size and with or
+    without a window manager; the subclasses below give the others."""
+
+    def shot_name(self, what):
+        wm = "wm" if self.window_manager else "nowm"
+        return os.path.join(self.out_dir, f"box-{what}-{self.screen[0]}x{self.screen[1]}-{wm}.png")
+
+    def play(self):
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
+        self.hold("Return")
+        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
+
+    def ask(self):
+        self.press("Escape")
+        self.wait_box("the Esc box")
+
+    def test_the_esc_box_answered_every_way(self):
+        self.write_level(1, earth_level())
+        self.start_game()
+        self.play()
+        self.ask()
+        shot = self.screenshot()
+        shot.save_png(self.shot_name("esc"))
+        self.assertFalse(self.error_mark_shown(shot), "the question has no icon")
+        self.assertEqual(len(self.buttons(shot)), 2, "Yes and No")
+        # Frame outside the box stays the game's: the panel still shows.
+        self.assertTrue(self.play_screen(shot))
+        self.press("n")
+        self.wait_no_box()
+        self.wait_pixel(*cell_pixel(25, 34), self.is_earth, "the snake to go on moving")
+        self.ask()
+        self.press("Escape")
+        self.wait_no_box()
+        self.ask()
+        no = self.buttons(self.screenshot())[1]
+        self.click(*no)
+        self.wait_no_box()
+        self.assertTrue(self.play_screen(self.screenshot()), "a click on No: still playing")
+        self.ask()
+        self.press("y")
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu after Y")
+        self.play()
+        self.ask()
+        yes = self.buttons(self.screenshot())[0]
+        self.click(*yes)
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
+                      "the menu after a click on Yes")
+        self.play()
+        self.ask()
+        self.press("Return")
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
+                      "the menu after Enter")
+        self.hold("Down")
+        self.wait_for(lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
+        self.hold("Return")
+        self.assertEqual(self.wait_exit(), 0)
+
+    def test_missing_level_box_closes_with_ok_and_the_game_goes_on(self):
         self.start_game()
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
         self.hold("Return")
-        box = self.wait_for(self.box, "the error box")
-        self.press_in_box(box, "Return")
-        self.wait_for(lambda: not self.box(), "the box to close")
+        self.wait_box("the error box")
+        shot = self.screenshot()
+        shot.save_png(self.shot_name("error"))
+        self.assertTrue(self.error_mark_shown(shot))
+        self.assertEqual(len(self.buttons(shot)), 1, "one OK button")
+        self.press("Return")
+        self.wait_no_box()
         # Nothing was read: every cell is food, drawn with the green food picture.
         self.wait_pixel(*cell_pixel(20, 3),
                         lambda c: c[1] > 0xD0 and c[0] < 0xC0 and c[2] < 0xB0,
                         "the all-food field")
         self.assertIsNone(self.game.poll())
+
+    def test_sigterm_while_a_box_is_open_ends_the_game_with_zero(self):
+        self.write_level(1, earth_level())
+        self.start_game()
+        self.play()
+        self.ask()
+        self.game.send_signal(signal.SIGTERM)
+        self.assertEqual(self.wait_exit(), 0)
+
+
+class BoxesUnderAWindowManager(Boxes):
+    window_manager = True
+
+
+class BoxesOnALargeScreen(Boxes):
+    screen = (1920, 1080)
+
+
+class BoxesOnALargeScreenUnderAWindowManager(Boxes):
+    screen = (1920, 1080)
+    window_manager = True
 
 
 class Sound(GameTestCase):
@@ -133,7 +198,7 @@ class Silent(GameTestCase):
         self.hold("Return")
         self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
         self.wait_pixel(*cell_pixel(25, 34), self.is_earth, "the snake to move")
-        self.assertIsNone(self.box())
+        self.assertFalse(self.box_shown(self.screenshot()))
 
 
 class WritesNothing(GameTestCase):
@@ -179,7 +244,7 @@ class Startup(GameTestCase):
         self.assertLess(run.returncode, 128, "ended by a signal")
         self.assertIn("display", run.stderr)
 
-    def test_missing_pictures_stop_the_start_with_a_box(self):
+    def test_missing_pictures_stop_the_start_with_a_report(self):
         # The game alone, away from the pictures and sounds that live beside it.
         lonely = os.path.join(self.work, "bin")
         os.makedirs(lonely)
@@ -196,9 +261,18 @@ class Startup(GameTestCase):
             m = re.search(r'(0x[0-9a-f]+) "Application Error"', out)
             return m.group(1) if m else None
 
-        box = self.wait_for(error_box, "the start-up error box")
-        self.press_in_box(box, "Return")
+        # Before the game has a display the system's own box reports it, where the
+        # server has fonts for one; the report is on stderr in any case.
+        def ended_or_boxed():
+            return self.game.poll() is not None or error_box()
+        self.wait_for(ended_or_boxed, "the game's exit")
+        box = error_box()
+        if box:
+            self.xdo("key", "--window", box, "Return")
         self.assertEqual(self.wait_exit(), 1)
+        _, err = self.game.communicate()
+        self.assertIn("Application Error: Exception in module krel.\nCannot load picture",
+                      err.decode(errors="replace"))
 
 
 class Installed(GameTestCase):
@@ -230,7 +304,7 @@ class Installed(GameTestCase):
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
         self.hold("Return")
         self.wait_for(lambda: self.play_screen(self.screenshot()), "level 1 from the installed levels")
-        self.assertIsNone(self.box(), "no error box")
+        self.assertFalse(self.box_shown(self.screenshot()), "no error box")
 
 
 if __name__ == "__main__":

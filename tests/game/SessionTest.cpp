@@ -75,6 +75,7 @@ TEST_F(SessionTest, DeathPauseCostsALifeAndRepeatsTheLevel) {
   EXPECT_EQ(host.PauseScreens, 1);
   EXPECT_EQ(state.lives, 3) << "the life is counted at the end";
   Pause(39999);
+  EXPECT_EQ(host.PauseScreens, 1) << "drawn at the count of 50000 only";
   EXPECT_EQ(state.phase, Phase::DeathPause);
   EXPECT_EQ(state.field.get(), old);
   Pause(1);

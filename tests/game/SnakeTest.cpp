@@ -46,6 +46,7 @@ TEST_F(SnakeTest, LayoutOfTheStartTable) {
     int length;
     std::vector<std::pair<int, Seg>> entries;
   };
+  // Every level's head and tail, and level 1's layout beyond its length.
   const Case cases[] = {
       {1,
        10,
@@ -59,6 +60,13 @@ TEST_F(SnakeTest, LayoutOfTheStartTable) {
         {101, {0, 0}},
         {110, {0, 0}}}},
       {2, 20, {{1, {4, 18}}, {10, {4, 27}}, {11, {5, 27}}, {20, {5, 18}}}},
+      {3, 30, {{1, {35, 25}}, {30, {37, 34}}}},
+      {4, 40, {{1, {2, 28}}, {40, {5, 28}}}},
+      {5, 50, {{1, {31, 28}}, {50, {35, 37}}}},
+      {6, 60, {{1, {31, 28}}, {60, {36, 28}}}},
+      {7, 70, {{1, {29, 25}}, {70, {35, 34}}}},
+      {8, 80, {{1, {30, 28}}, {80, {37, 28}}}},
+      {9, 90, {{1, {21, 18}}, {90, {29, 27}}}},
       {10, 100, {{1, {28, 29}}, {100, {37, 29}}}},
   };
   for (const Case& c : cases) {
@@ -69,8 +77,18 @@ TEST_F(SnakeTest, LayoutOfTheStartTable) {
     EXPECT_EQ(snake.stepTicks, 0);
     for (const auto& [index, seg] : c.entries)
       EXPECT_EQ(snake.segments[index], seg) << "level " << c.level << " entry " << index;
-    EXPECT_FALSE(state.layoutFlipped) << "ten lines flip it back";
   }
+}
+
+TEST_F(SnakeTest, TheLayoutsFlipCarriesOverToTheNextLayout) {
+  // A layout flips ten times, so each starts as the last one did; started flipped,
+  // the first line runs upwards and the head is at its bottom.
+  state.layoutFlipped = true;
+  Snake& snake = Start(1);
+  EXPECT_EQ(snake.segments[1], (Seg{25, 34}));
+  EXPECT_EQ(snake.segments[10], (Seg{25, 25}));
+  EXPECT_EQ(snake.segments[11], (Seg{26, 25}));
+  EXPECT_TRUE(state.layoutFlipped);
 }
 
 TEST_F(SnakeTest, LevelElevenSendsTheGameToTheMenuAndKeepsTheLastStart) {
@@ -121,6 +139,31 @@ TEST_F(SnakeTest, TurnArbitration) {
     PlayUpdate(state, host);
     EXPECT_EQ(state.snake->direction, c.expect) << c.name;
     EXPECT_EQ(state.canTurn, c.canTurnAfter) << c.name;
+  }
+}
+
+TEST_F(SnakeTest, TurnPermissionCarriesIntoTheNextLevel) {
+  // Never reset at a level start: as the last level left it, both ways.
+  for (bool permission : {true, false}) {
+    state = GameState{};
+    state.canTurn = permission;
+    Start(2);
+    host.Held = input::kLeft;
+    host.Rate = 2;  // no step: only the turn can happen
+    PlayUpdate(state, host);
+    EXPECT_EQ(state.snake->direction, permission ? Direction::Left : Direction::Up) << permission;
+  }
+}
+
+TEST_F(SnakeTest, BelowTwoSegmentsNothingMoves) {
+  for (std::int32_t length : {0, 1}) {
+    state = GameState{};
+    host.Sounds.clear();
+    Snake& snake = Start(1);
+    snake.length = length;
+    Ticks(20);
+    EXPECT_EQ(host.Sounds.front(), "worm") << length;
+    EXPECT_EQ(snake.segments[1], (Seg{25, 25})) << "not even the head, at length " << length;
   }
 }
 

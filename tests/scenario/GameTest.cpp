@@ -271,25 +271,50 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
   WriteLevel(1, test::EarthLevel());
   StartNewGame();
   Tick(5);
-  const auto head = state->snake->segments[1];
-  for (Answer a : {Answer::No}) {
-    boxes.Answers.push_back(a);
-    game->KeyDown(kEsc);
-    EXPECT_TRUE(game->Timer().Enabled());
-    EXPECT_EQ(state->mode, Mode::InGame);
-  }
-  game->KeyDown(kEsc);  // the box closed without an answer
+  // While the box is open the game stands: the timer is off and passes tick nothing.
+  int flipsWhileOpen = -1;
+  Snake::Segment headWhileOpen{};
+  boxes.WhileOpen = [&] {
+    EXPECT_FALSE(game->TimerHooked());
+    const std::uint64_t flips = display->Flips();
+    headWhileOpen = state->snake->segments[1];
+    Tick(100);
+    flipsWhileOpen = static_cast<int>(display->Flips() - flips);
+    EXPECT_EQ(state->snake->segments[1], headWhileOpen);
+  };
+  boxes.Answers.push_back(Answer::No);
+  game->KeyDown(kEsc);
+  EXPECT_EQ(flipsWhileOpen, 0);
+  EXPECT_EQ(state->mode, Mode::InGame);
+  game->KeyDown(kEsc);  // the box closed without an answer: No as well
   EXPECT_EQ(state->mode, Mode::InGame);
   EXPECT_EQ(boxes.Questions, (std::vector<std::string>{"Хотите выйти?", "Хотите выйти?"}));
-  EXPECT_EQ(state->snake->segments[1], head);
+  // After the box the game goes on from where it stood.
+  boxes.WhileOpen = nullptr;
+  Tick(120);  // a second for the first rate, then steps
+  EXPECT_NE(state->snake->segments[1], headWhileOpen) << "the snake moves on";
+  EXPECT_EQ(state->mode, Mode::InGame);
   boxes.Answers.push_back(Answer::Yes);
   game->KeyDown(kEsc);
   EXPECT_EQ(state->mode, Mode::Menu);
-  EXPECT_EQ(state->startHighlighted, true);
+  EXPECT_TRUE(state->startHighlighted);
   Tick();
   EXPECT_TRUE(Shows("mstart", 271, 248));
+  game->KeyDown(kEsc);
   game->KeyDown('W');
-  EXPECT_EQ(boxes.Questions.size(), 3u) << "other keys ask nothing";
+  EXPECT_EQ(boxes.Questions.size(), 3u) << "Esc in the menu and other keys ask nothing";
+}
+
+TEST_F(GameTest, ALongBoxDoesNotLowerTheFirstRateMeasuredAfterIt) {
+  WriteLevel(1, test::EarthLevel());
+  StartNewGame();
+  Tick(200);  // well past the first measured second: the rate reads about 62
+  ASSERT_GE(game->FrameRate(), 60);
+  // Ten seconds with the box open: the timer is off, so they belong to no window.
+  boxes.WhileOpen = [this] { now += 10000; };
+  game->KeyDown(27);
+  Tick(70);
+  EXPECT_GE(game->FrameRate(), 60) << "the window restarted when the box closed";
 }
 
 TEST_F(GameTest, EscYesDuringADeathPauseCarriesThePauseIntoTheNewGame) {

@@ -92,6 +92,14 @@ TEST(FrameTimerTest, InactiveApplicationHasNoTicks) {
   rig.PassesAt({40});
   EXPECT_EQ(rig.ticks, 2);
 
+  // Ten seconds away: the window starts again when the game is back, so the first
+  // rate measured is the rate since then.
+  rig.timer.SetApplicationActive(false);
+  rig.now = 10040;
+  rig.timer.SetApplicationActive(true);
+  for (std::uint32_t t = 1; t <= 60; ++t) rig.PassesAt({10040 + t * 1000 / 60});
+  EXPECT_EQ(rig.timer.FrameRate(), 62) << "62 ticks since the return, over one second";
+
   // Disabled while inactive: coming back does not hook it in.
   rig.timer.SetApplicationActive(false);
   rig.timer.SetEnabled(false);
