@@ -49,19 +49,19 @@ constexpr int kHeaderLines = 2;  // the comment and the blank line before the ro
 
 std::string Messages(const std::vector<Problem>& problems) {
   std::string out;
-  for (const Problem& p : problems) out += std::string(RuleTag(p.Kind)) + ": " + p.Message + "\n";
+  for (const Problem& p : problems) out += std::string(RuleTag(p.kind)) + ": " + p.message + "\n";
   return out;
 }
 
 std::vector<Problem> Check(const std::vector<std::string>& rows, StartRow start = kStart) {
   const ParseResult parsed = ParseLevelSource(Source(rows));
-  EXPECT_TRUE(parsed.Problems.empty()) << parsed.Problems.front().Message;
-  return CheckLevel(parsed.Level, start);
+  EXPECT_TRUE(parsed.problems.empty()) << parsed.problems.front().message;
+  return CheckLevel(parsed.level, start);
 }
 
 struct AcceptedCase {
-  const char* Name;
-  void (*Change)(std::vector<std::string>&);
+  const char* name;
+  void (*change)(std::vector<std::string>&);
 };
 
 // Close calls the rules must let through.
@@ -95,23 +95,23 @@ class AcceptedLevel : public ::testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(AcceptedLevel, HasNoProblem) {
   std::vector<std::string> rows = ValidRows();
-  GetParam().Change(rows);
+  GetParam().change(rows);
   const ParseResult parsed = ParseLevelSource(Source(rows, "define ? 77\n"));
-  ASSERT_TRUE(parsed.Problems.empty()) << parsed.Problems.front().Message;
-  const std::vector<Problem> problems = CheckLevel(parsed.Level, kStart);
+  ASSERT_TRUE(parsed.problems.empty()) << parsed.problems.front().message;
+  const std::vector<Problem> problems = CheckLevel(parsed.level, kStart);
   EXPECT_TRUE(problems.empty()) << Messages(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, AcceptedLevel, ::testing::ValuesIn(kAccepted),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenCase {
-  const char* Name;
-  void (*Break)(std::vector<std::string>&);
-  Rule Expected;
-  int X;  // 0: a problem of the whole level
-  int Y;
-  const char* Says;
+  const char* name;
+  void (*breakIt)(std::vector<std::string>&);
+  Rule expected;
+  int x;  // 0: a problem of the whole level
+  int y;
+  const char* says;
 };
 
 const BrokenCase kBroken[] = {
@@ -176,33 +176,33 @@ class BrokenLevel : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenLevel, GivesItsOwnProblem) {
   const BrokenCase& c = GetParam();
   std::vector<std::string> rows = ValidRows();
-  c.Break(rows);
+  c.breakIt(rows);
   const std::vector<Problem> problems = Check(rows);
   ASSERT_EQ(problems.size(), 1u) << Messages(problems);
   const Problem& p = problems.front();
-  EXPECT_EQ(p.Kind, c.Expected) << RuleTag(p.Kind);
-  EXPECT_EQ(p.X, c.X);
-  EXPECT_EQ(p.Y, c.Y);
-  EXPECT_EQ(p.Line, c.X > 0 ? kHeaderLines + c.Y : 0);
-  EXPECT_NE(p.Message.find(c.Says), std::string::npos) << p.Message;
+  EXPECT_EQ(p.kind, c.expected) << RuleTag(p.kind);
+  EXPECT_EQ(p.x, c.x);
+  EXPECT_EQ(p.y, c.y);
+  EXPECT_EQ(p.line, c.x > 0 ? kHeaderLines + c.y : 0);
+  EXPECT_NE(p.message.find(c.says), std::string::npos) << p.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenLevel, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelChecker, RefusesAStartTooLongForTheFood) {
   // 101 segments would need 111 once all ten food are eaten.
   const std::vector<Problem> problems = Check(ValidRows(), {101, 24, 35});
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].Kind, Rule::SnakeTooLong);
-  EXPECT_NE(problems[0].Message.find("111"), std::string::npos) << problems[0].Message;
+  EXPECT_EQ(problems[0].kind, Rule::SnakeTooLong);
+  EXPECT_NE(problems[0].message.find("111"), std::string::npos) << problems[0].message;
 }
 
 TEST(LevelChecker, AsksNothingOfTheFieldAfterTheLastLevel) {
   const ParseResult parsed =
       ParseLevelSource(Source(std::vector<std::string>(kFieldSize, std::string(kFieldSize, '.'))));
-  ASSERT_TRUE(parsed.Problems.empty());
-  EXPECT_TRUE(CheckLevel(parsed.Level, StartRowFor(11)).empty());
+  ASSERT_TRUE(parsed.problems.empty());
+  EXPECT_TRUE(CheckLevel(parsed.level, StartRowFor(11)).empty());
   EXPECT_TRUE(StartRowFor(10).has_value());
 }
 
@@ -219,11 +219,11 @@ TEST(LevelChecker, LaysTheStartOutAsTheGameDoes) {
 }
 
 struct DifficultyCase {
-  const char* Name;
-  void (*Change)(std::vector<std::string>&);
-  int Room;  // the snake is 20 long grown on every one of them
-  int Run;
-  double Figure;
+  const char* name;
+  void (*change)(std::vector<std::string>&);
+  int room;  // the snake is 20 long grown on every one of them
+  int run;
+  double figure;
 };
 
 const DifficultyCase kDifficulty[] = {
@@ -259,19 +259,19 @@ class LevelDifficulty : public ::testing::TestWithParam<DifficultyCase> {};
 TEST_P(LevelDifficulty, CountsTheRoomAndTheShortestRun) {
   const DifficultyCase& c = GetParam();
   std::vector<std::string> rows = ValidRows();
-  c.Change(rows);
+  c.change(rows);
   const ParseResult parsed = ParseLevelSource(Source(rows));
-  ASSERT_TRUE(parsed.Problems.empty()) << parsed.Problems.front().Message;
-  const std::optional<Difficulty> d = MeasureDifficulty(parsed.Level, kStart);
+  ASSERT_TRUE(parsed.problems.empty()) << parsed.problems.front().message;
+  const std::optional<Difficulty> d = MeasureDifficulty(parsed.level, kStart);
   ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->Segments, 20);
-  EXPECT_EQ(d->Room, c.Room);
-  EXPECT_EQ(d->ShortestRun, c.Run);
-  EXPECT_DOUBLE_EQ(d->Figure, c.Figure);
+  EXPECT_EQ(d->segments, 20);
+  EXPECT_EQ(d->room, c.room);
+  EXPECT_EQ(d->shortestRun, c.run);
+  EXPECT_DOUBLE_EQ(d->figure, c.figure);
 }
 
 INSTANTIATE_TEST_SUITE_P(Measure, LevelDifficulty, ::testing::ValuesIn(kDifficulty),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelDifficultyOf, ALevelThatCannotBeWonHasNoFigure) {
   std::vector<std::string> food = ValidRows();
@@ -280,16 +280,16 @@ TEST(LevelDifficultyOf, ALevelThatCannotBeWonHasNoFigure) {
   for (const auto& [x, y] : {std::pair{19, 2}, {21, 2}, {20, 3}}) Set(exit, x, y, 's');
   for (const auto& rows : {food, exit}) {
     const ParseResult parsed = ParseLevelSource(Source(rows));
-    ASSERT_TRUE(parsed.Problems.empty());
-    EXPECT_FALSE(MeasureDifficulty(parsed.Level, kStart).has_value());
+    ASSERT_TRUE(parsed.problems.empty());
+    EXPECT_FALSE(MeasureDifficulty(parsed.level, kStart).has_value());
   }
 }
 
 struct SyntaxCase {
-  const char* Name;
-  std::string Text;
-  int Line;
-  const char* Says;
+  const char* name;
+  std::string text;
+  int line;
+  const char* says;
 };
 
 std::string Rows(int count, const std::string& row = std::string(kFieldSize, '.')) {
@@ -304,12 +304,12 @@ class BrokenSource : public ::testing::TestWithParam<SyntaxCase> {};
 
 TEST_P(BrokenSource, IsRefusedWithItsLine) {
   const SyntaxCase& c = GetParam();
-  const ParseResult parsed = ParseLevelSource(c.Text);
-  ASSERT_EQ(parsed.Problems.size(), 1u);
-  EXPECT_EQ(parsed.Problems[0].Kind, Rule::Syntax);
-  EXPECT_EQ(parsed.Problems[0].Line, c.Line);
-  EXPECT_NE(parsed.Problems[0].Message.find(c.Says), std::string::npos)
-      << parsed.Problems[0].Message;
+  const ParseResult parsed = ParseLevelSource(c.text);
+  ASSERT_EQ(parsed.problems.size(), 1u);
+  EXPECT_EQ(parsed.problems[0].kind, Rule::Syntax);
+  EXPECT_EQ(parsed.problems[0].line, c.line);
+  EXPECT_NE(parsed.problems[0].message.find(c.says), std::string::npos)
+      << parsed.problems[0].message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -326,16 +326,16 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"DefineWithoutANumber", "define x many\n" + Rows(40), 1, "32-bit"},
         SyntaxCase{"DefineOutOfRange", "define x 2147483648\n" + Rows(40), 1, "32-bit"},
         SyntaxCase{"DefineTwice", "define x 9\ndefine x 10\n" + Rows(40), 2, "defined twice"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelSource, ReadsDefinedValuesAndWindowsLineEnds) {
   std::string rows;
   for (int y = 1; y <= kFieldSize; ++y) rows += (y == 3 ? "..?" + kRow.substr(3) : kRow) + "\r\n";
   const ParseResult parsed = ParseLevelSource("# odd\r\ndefine ? -7\r\n\r\n" + rows);
-  ASSERT_TRUE(parsed.Problems.empty()) << parsed.Problems.front().Message;
-  EXPECT_EQ(parsed.Level.Grid.At(3, 3), -7);
-  EXPECT_EQ(parsed.Level.Grid.At(3, 2), Earth);
-  EXPECT_EQ(parsed.Level.RowLine[1], 4);
+  ASSERT_TRUE(parsed.problems.empty()) << parsed.problems.front().message;
+  EXPECT_EQ(parsed.level.grid.At(3, 3), -7);
+  EXPECT_EQ(parsed.level.grid.At(3, 2), Earth);
+  EXPECT_EQ(parsed.level.rowLine[1], 4);
 }
 
 TEST(LevelSource, FormatsAProblemLikeACompiler) {

@@ -31,15 +31,15 @@ class ShippedLevel : public ::testing::TestWithParam<int> {};
 TEST_P(ShippedLevel, LoadsAsItsSourceDraws) {
   const int level = GetParam();
   const levelc::ParseResult parsed = ReadSource(level);
-  ASSERT_TRUE(parsed.Problems.empty())
-      << LevelSourcePath(level) << ": " << parsed.Problems.front().Message;
+  ASSERT_TRUE(parsed.problems.empty())
+      << LevelSourcePath(level) << ": " << parsed.problems.front().message;
 
   ASSERT_EQ(std::filesystem::file_size(CompiledLevelPath(level)), 6400u);
   Field pole;
   LoadLevelCells(pole, CompiledLevelPath(level));
   for (int x = 1; x <= levelc::kFieldSize; ++x)
     for (int y = 1; y <= levelc::kFieldSize; ++y)
-      ASSERT_EQ(pole.cells[x][y], parsed.Level.Grid.At(x, y))
+      ASSERT_EQ(pole.cells[x][y], parsed.level.grid.At(x, y))
           << "level " << level << ", cell (" << x << ", " << y << ")";
 }
 
@@ -50,11 +50,11 @@ TEST(ShippedLevels, GetHarderFromTheFirstToTheLast) {
   shown << std::fixed << std::setprecision(1);
   for (int level = 1; level <= kPlayedLevels; ++level) {
     const levelc::ParseResult parsed = ReadSource(level);
-    ASSERT_TRUE(parsed.Problems.empty()) << LevelSourcePath(level);
-    const auto d = levelc::MeasureDifficulty(parsed.Level, *levelc::StartRowFor(level));
+    ASSERT_TRUE(parsed.problems.empty()) << LevelSourcePath(level);
+    const auto d = levelc::MeasureDifficulty(parsed.level, *levelc::StartRowFor(level));
     ASSERT_TRUE(d.has_value()) << "level " << level << " can't be won";
-    figures.push_back(d->Figure);
-    shown << ' ' << d->Figure;
+    figures.push_back(d->figure);
+    shown << ' ' << d->figure;
   }
   std::cout << "[ difficulty ]" << shown.str() << "\n";
   for (std::size_t i = 1; i < figures.size(); ++i) {

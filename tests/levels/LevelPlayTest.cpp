@@ -255,13 +255,13 @@ TEST(LevelPlayer, DoesNotWinALevelThatCannotBeWon) {
   std::string text;
   for (const std::string& r : rows) text += r + "\n";
   const levelc::ParseResult parsed = levelc::ParseLevelSource(text);
-  ASSERT_TRUE(parsed.Problems.empty());
-  ASSERT_TRUE(levelc::CheckLevel(parsed.Level, levelc::StartRowFor(1)).empty());
+  ASSERT_TRUE(parsed.problems.empty());
+  ASSERT_TRUE(levelc::CheckLevel(parsed.level, levelc::StartRowFor(1)).empty());
 
   const auto dir = std::filesystem::temp_directory_path() /
                    ("krel_levels_unwinnable_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  ASSERT_EQ(levelc::WriteLevelFile((dir / "1.lev").string(), parsed.Level.Grid), "");
+  ASSERT_EQ(levelc::WriteLevelFile((dir / "1.lev").string(), parsed.level.grid), "");
   const PlayResult r = PlayLevel(1, dir, 300);
   std::filesystem::remove_all(dir);
 

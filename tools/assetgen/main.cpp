@@ -20,30 +20,30 @@ int main(int argc, char** argv) {
   try {
     // Looked up first so a machine without the font fails before writing
     // anything, rather than leaving half a set of assets behind.
-    const std::string font = findMenuFont(menuText());
+    const std::string font = FindMenuFont(MenuText());
     std::filesystem::create_directories(dir);
-    auto bmp = [&](const char* name, const Image& img) { writeBmp((dir / name).string(), img); };
-    auto wav = [&](const char* name, const Sound& snd) { writeWav((dir / name).string(), snd); };
+    auto bmp = [&](const char* name, const Image& img) { WriteBmp((dir / name).string(), img); };
+    auto wav = [&](const char* name, const Sound& snd) { WriteWav((dir / name).string(), snd); };
 
-    const Image muxomor = makeMuxomor();
-    bmp("krel.bmp", makeKrel());
-    bmp("exit.bmp", makeExit());
-    bmp("more.bmp", makeMore());
+    const Image muxomor = MakeMuxomor();
+    bmp("krel.bmp", MakeKrel());
+    bmp("exit.bmp", MakeExit());
+    bmp("more.bmp", MakeMore());
     bmp("muxomor.bmp", muxomor);
-    bmp("pesok.bmp", makePesok());
-    bmp("zemla.bmp", makeZemla());
-    bmp("krelgolova.bmp", makeKrelGolova());
-    bmp("krelxvost.bmp", makeKrelXvost());
-    bmp("background.bmp", makeBackground());
-    const MenuPictures menu = makeMenu(muxomor, font);
+    bmp("pesok.bmp", MakePesok());
+    bmp("zemla.bmp", MakeZemla());
+    bmp("krelgolova.bmp", MakeKrelGolova());
+    bmp("krelxvost.bmp", MakeKrelXvost());
+    bmp("background.bmp", MakeBackground());
+    const MenuPictures menu = MakeMenu(muxomor, font);
     bmp("menu.bmp", menu.menu);
     bmp("Mstart.bmp", menu.start);
     bmp("Mexit.bmp", menu.exit);
 
-    wav("worm.wav", makeWorm());
-    wav("boom.wav", makeBoom());
-    wav("eat.wav", makeEat());
-    wav("Menu.wav", makeMenuClick());
+    wav("worm.wav", MakeWorm());
+    wav("boom.wav", MakeBoom());
+    wav("eat.wav", MakeEat());
+    wav("Menu.wav", MakeMenuClick());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "krel_assetgen: error: %s\n", e.what());
     if (TTF_WasInit()) TTF_Quit();

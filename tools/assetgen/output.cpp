@@ -8,32 +8,32 @@
 
 namespace assetgen {
 
-uint8_t clampByte(double v) {
+uint8_t ClampByte(double v) {
   if (!(v > 0.0)) return 0;  // also catches NaN
   if (v >= 255.0) return 255;
   return uint8_t(std::lround(v));
 }
 
-Rgb lerp(Rgb a, Rgb b, double t) {
+Rgb Lerp(Rgb a, Rgb b, double t) {
   t = std::clamp(t, 0.0, 1.0);
-  return Rgb{clampByte(a.r + (b.r - a.r) * t), clampByte(a.g + (b.g - a.g) * t),
-             clampByte(a.b + (b.b - a.b) * t)};
+  return Rgb{ClampByte(a.r + (b.r - a.r) * t), ClampByte(a.g + (b.g - a.g) * t),
+             ClampByte(a.b + (b.b - a.b) * t)};
 }
 
-Image Image::crop(int x0, int y0, int cw, int ch) const {
+Image Image::Crop(int x0, int y0, int cw, int ch) const {
   Image out(cw, ch);
   for (int y = 0; y < ch; ++y)
-    for (int x = 0; x < cw; ++x) out.at(x, y) = at(x0 + x, y0 + y);
+    for (int x = 0; x < cw; ++x) out.At(x, y) = At(x0 + x, y0 + y);
   return out;
 }
 
-void Field::normalize() {
+void Field::Normalize() {
   auto [lo, hi] = std::minmax_element(v.begin(), v.end());
   double l = *lo, span = *hi - *lo;
   for (double& x : v) x = span > 0 ? (x - l) / span : 0.5;
 }
 
-void Field::blur() {
+void Field::Blur() {
   Field src = *this;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -43,32 +43,32 @@ void Field::blur() {
           int sx = x + dx, sy = y + dy;
           if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
           double k = (dx == 0 ? 2.0 : 1.0) * (dy == 0 ? 2.0 : 1.0);
-          sum += src.at(sx, sy) * k;
+          sum += src.At(sx, sy) * k;
           weight += k;
         }
-      at(x, y) = sum / weight;
+      At(x, y) = sum / weight;
     }
 }
 
-Field whiteNoise(Rng& rng, int w, int h) {
+Field WhiteNoise(Rng& rng, int w, int h) {
   Field f(w, h);
-  for (double& x : f.v) x = rng.unit();
+  for (double& x : f.v) x = rng.Unit();
   return f;
 }
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(v >> 8));
 }
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) throw std::runtime_error("cannot open " + path + " for writing");
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -77,7 +77,7 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-void writeBmp(const std::string& path, const Image& img) {
+void WriteBmp(const std::string& path, const Image& img) {
   const uint32_t stride = (uint32_t(img.w) * 3u + 3u) & ~3u;
   const uint32_t pixelBytes = stride * uint32_t(img.h);
   const uint32_t headerBytes = 14 + 40;
@@ -85,50 +85,50 @@ void writeBmp(const std::string& path, const Image& img) {
   out.reserve(headerBytes + pixelBytes);
   out.push_back('B');
   out.push_back('M');
-  put32(out, headerBytes + pixelBytes);
-  put32(out, 0);
-  put32(out, headerBytes);
-  put32(out, 40);  // BITMAPINFOHEADER
-  put32(out, uint32_t(img.w));
-  put32(out, uint32_t(img.h));  // positive height: rows stored bottom-up
-  put16(out, 1);
-  put16(out, 24);
-  put32(out, 0);  // BI_RGB, no compression
-  put32(out, pixelBytes);
-  put32(out, 2835);  // 72 dpi, in pixels per metre
-  put32(out, 2835);
-  put32(out, 0);
-  put32(out, 0);
+  Put32(out, headerBytes + pixelBytes);
+  Put32(out, 0);
+  Put32(out, headerBytes);
+  Put32(out, 40);  // BITMAPINFOHEADER
+  Put32(out, uint32_t(img.w));
+  Put32(out, uint32_t(img.h));  // positive height: rows stored bottom-up
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);  // BI_RGB, no compression
+  Put32(out, pixelBytes);
+  Put32(out, 2835);  // 72 dpi, in pixels per metre
+  Put32(out, 2835);
+  Put32(out, 0);
+  Put32(out, 0);
   for (int y = img.h - 1; y >= 0; --y) {
     for (int x = 0; x < img.w; ++x) {
-      const Rgb& p = img.at(x, y);
+      const Rgb& p = img.At(x, y);
       out.push_back(p.b);
       out.push_back(p.g);
       out.push_back(p.r);
     }
     for (uint32_t pad = uint32_t(img.w) * 3u; pad < stride; ++pad) out.push_back(0);
   }
-  writeFile(path, out);
+  WriteFile(path, out);
 }
 
-void writeWav(const std::string& path, const Sound& snd) {
+void WriteWav(const std::string& path, const Sound& snd) {
   const uint32_t dataBytes = uint32_t(snd.samples.size() * 2);
   std::vector<uint8_t> out;
   out.reserve(44 + dataBytes);
   for (char c : std::string("RIFF")) out.push_back(uint8_t(c));
-  put32(out, 36 + dataBytes);
+  Put32(out, 36 + dataBytes);
   for (char c : std::string("WAVEfmt ")) out.push_back(uint8_t(c));
-  put32(out, 16);
-  put16(out, 1);  // integer PCM
-  put16(out, 2);
-  put32(out, 44100);
-  put32(out, 44100 * 4);
-  put16(out, 4);
-  put16(out, 16);
+  Put32(out, 16);
+  Put16(out, 1);  // integer PCM
+  Put16(out, 2);
+  Put32(out, 44100);
+  Put32(out, 44100 * 4);
+  Put16(out, 4);
+  Put16(out, 16);
   for (char c : std::string("data")) out.push_back(uint8_t(c));
-  put32(out, dataBytes);
-  for (int16_t s : snd.samples) put16(out, uint16_t(s));
-  writeFile(path, out);
+  Put32(out, dataBytes);
+  for (int16_t s : snd.samples) Put16(out, uint16_t(s));
+  WriteFile(path, out);
 }
 
 }  // namespace assetgen

@@ -20,16 +20,16 @@ struct Vec {
 Vec operator-(Vec a, Vec b) {
   return {a.x - b.x, a.y - b.y};
 }
-double cross(Vec a, Vec b) {
+double Cross(Vec a, Vec b) {
   return a.x * b.y - a.y * b.x;
 }
 
 // Where p lies in the quad a-b-c-d (c opposite a), as (u, v) in [0, 1]^2 when
 // inside. Used both to decide which face a pixel belongs to and to place the
 // spots on the face, so they follow its slant.
-bool quadCoords(Vec p, Vec a, Vec b, Vec c, Vec d, double& u, double& v) {
+bool QuadCoords(Vec p, Vec a, Vec b, Vec c, Vec d, double& u, double& v) {
   Vec e = b - a, f = d - a, g = {a.x - b.x + c.x - d.x, a.y - b.y + c.y - d.y}, h = p - a;
-  double k2 = cross(g, f), k1 = cross(e, f) + cross(h, g), k0 = cross(h, e);
+  double k2 = Cross(g, f), k1 = Cross(e, f) + Cross(h, g), k0 = Cross(h, e);
   auto uFor = [&](double vv) {
     double dx = e.x + g.x * vv, dy = e.y + g.y * vv;
     return std::fabs(dx) > std::fabs(dy) ? (h.x - f.x * vv) / dx : (h.y - f.y * vv) / dy;
@@ -55,20 +55,20 @@ bool quadCoords(Vec p, Vec a, Vec b, Vec c, Vec d, double& u, double& v) {
 class SpotNoise {
  public:
   SpotNoise(Rng& rng, int cells) : n_(cells), lattice_(size_t((cells + 1) * (cells + 1))) {
-    for (double& v : lattice_) v = rng.unit();
+    for (double& v : lattice_) v = rng.Unit();
   }
-  double at(double u, double v) const {
+  double At(double u, double v) const {
     double fx = std::clamp(u, 0.0, 1.0) * n_, fy = std::clamp(v, 0.0, 1.0) * n_;
     int ix = std::min(int(fx), n_ - 1), iy = std::min(int(fy), n_ - 1);
-    double tx = smooth(fx - ix), ty = smooth(fy - iy);
-    auto l = [&](int x, int y) { return lattice_[size_t(y * (n_ + 1) + x)]; };
+    double tx = Smooth(fx - ix), ty = Smooth(fy - iy);
+    auto l = [&](int x, int y) { return lattice_[size_t(y) * size_t(n_ + 1) + size_t(x)]; };
     double top = l(ix, iy) + (l(ix + 1, iy) - l(ix, iy)) * tx;
     double bottom = l(ix, iy + 1) + (l(ix + 1, iy + 1) - l(ix, iy + 1)) * tx;
     return top + (bottom - top) * ty;
   }
 
  private:
-  static double smooth(double t) { return t * t * (3 - 2 * t); }
+  static double Smooth(double t) { return t * t * (3 - 2 * t); }
   int n_;
   std::vector<double> lattice_;
 };
@@ -81,8 +81,8 @@ struct Palette {
 
 constexpr std::array<double, 3> kFaceLight{1.0, 0.94, 0.86};  // top, left, right
 
-Rgb lit(Rgb c, double k) {
-  return Rgb{clampByte(c.r * k), clampByte(c.g * k), clampByte(c.b * k)};
+Rgb Lit(Rgb c, double k) {
+  return Rgb{ClampByte(c.r * k), ClampByte(c.g * k), ClampByte(c.b * k)};
 }
 
 struct CubeBox {
@@ -111,7 +111,7 @@ struct Wall {
   std::vector<uint8_t> spot = std::vector<uint8_t>(size_t(kW * kH), 0);
 };
 
-Wall buildWall() {
+Wall BuildWall() {
   Wall wall;
   Rng rng(201);
   for (const CubeBox& box : kCubes) {
@@ -135,10 +135,10 @@ Wall buildWall() {
         for (size_t f = 0; f < faces.size(); ++f) {
           double u, v;
           const auto& k = faces[f];
-          if (!quadCoords(p, k[0], k[1], k[2], k[3], u, v)) continue;
-          const size_t i = size_t(y * kW + x);
+          if (!QuadCoords(p, k[0], k[1], k[2], k[3], u, v)) continue;
+          const size_t i = size_t(y) * kW + size_t(x);
           wall.face[i] = int8_t(f);
-          wall.spot[i] = 0.72 * coarse[f].at(u, v) + 0.28 * fine[f].at(u, v) > 0.5;
+          wall.spot[i] = 0.72 * coarse[f].At(u, v) + 0.28 * fine[f].At(u, v) > 0.5;
           break;
         }
       }
@@ -146,18 +146,18 @@ Wall buildWall() {
   return wall;
 }
 
-Image paintWall(const Wall& wall, const Palette& pal) {
+Image PaintWall(const Wall& wall, const Palette& pal) {
   Image img(kW, kH, pal.backdrop);
   for (size_t i = 0; i < img.px.size(); ++i) {
     if (wall.face[i] < 0) continue;
     const double k = kFaceLight[size_t(wall.face[i])];
-    img.px[i] = lit(wall.spot[i] ? pal.spot : pal.face, k);
+    img.px[i] = Lit(wall.spot[i] ? pal.spot : pal.face, k);
   }
   return img;
 }
 
-const Wall& sharedWall() {
-  static const Wall wall = buildWall();
+const Wall& SharedWall() {
+  static const Wall wall = BuildWall();
   return wall;
 }
 
@@ -176,46 +176,46 @@ const Entry kStart{"Начать новую игру", 277, 252, 531, 273, 271, 
 const Entry kExit{"Выход в ОС", 326, 324, 481, 344, 273, 319};
 constexpr int kCutW = 267, kCutH = 30;
 constexpr Rgb kInk{0, 0, 0};
-constexpr Rgb kHighlight = hex(0xF8937F);
+constexpr Rgb kHighlight = Hex(0xF8937F);
 
 // Letters are laid over what is beneath with their coverage as opacity, the
 // same for black and for the highlight colour, so the highlight replaces the
 // black letter pixel for pixel.
-void drawText(Image& img, const Coverage& cov, int x0, int y0, Rgb ink) {
+void DrawText(Image& img, const Coverage& cov, int x0, int y0, Rgb ink) {
   for (int y = 0; y < cov.h; ++y)
     for (int x = 0; x < cov.w; ++x) {
       // Coverage goes through 8 bits like any alpha mask, and what is all but
       // solid is made solid: otherwise a pixel can round to pure black in the
       // menu yet fall just short of pure salmon in the highlight.
-      const long a8 = std::lround(cov.at(x, y) * 255.0);
+      const long a8 = std::lround(cov.At(x, y) * 255.0);
       const double a = a8 >= 253 ? 1.0 : double(a8) / 255.0;
-      Rgb& p = img.at(x0 + x, y0 + y);
-      p = Rgb{clampByte(p.r * (1 - a) + ink.r * a), clampByte(p.g * (1 - a) + ink.g * a),
-              clampByte(p.b * (1 - a) + ink.b * a)};
+      Rgb& p = img.At(x0 + x, y0 + y);
+      p = Rgb{ClampByte(p.r * (1 - a) + ink.r * a), ClampByte(p.g * (1 - a) + ink.g * a),
+              ClampByte(p.b * (1 - a) + ink.b * a)};
     }
 }
 
 }  // namespace
 
-Image makeBackground() {
-  return paintWall(sharedWall(), Palette{hex(0x282828), hex(0x414141), hex(0x413735)});
+Image MakeBackground() {
+  return PaintWall(SharedWall(), Palette{Hex(0x282828), Hex(0x414141), Hex(0x413735)});
 }
 
-MenuPictures makeMenu(const Image& muxomor, const std::string& fontFile) {
-  Image base = paintWall(sharedWall(), Palette{hex(0x000000), hex(0xB0C0C0), hex(0xC07060)});
+MenuPictures MakeMenu(const Image& muxomor, const std::string& fontFile) {
+  Image base = PaintWall(SharedWall(), Palette{Hex(0x000000), Hex(0xB0C0C0), Hex(0xC07060)});
   for (int y = kPanelY0; y <= kPanelY1; ++y)
     for (int x = kPanelX0; x <= kPanelX1; ++x) {
-      Rgb& p = base.at(x, y);
+      Rgb& p = base.At(x, y);
       const int edgeY = y - kPanelY0 < kTileRows   ? y - kPanelY0
                         : kPanelY1 - y < kTileRows ? y - (kPanelY1 - kTileRows + 1)
                                                    : -1;
       if (edgeY >= 0) {
         // A border of toadstool caps, each separated by a black seam.
         const int tx = (x - kPanelX0) % kTilePitch;
-        p = tx < muxomor.w ? muxomor.at(tx, edgeY) : Rgb{0, 0, 0};
+        p = tx < muxomor.w ? muxomor.At(tx, edgeY) : Rgb{0, 0, 0};
         continue;
       }
-      auto dim = [](uint8_t c) { return clampByte(kPanelFloor + c * kPanelShowThrough); };
+      auto dim = [](uint8_t c) { return ClampByte(kPanelFloor + c * kPanelShowThrough); };
       p = Rgb{dim(p.r), dim(p.g), dim(p.b)};
     }
 
@@ -223,16 +223,16 @@ MenuPictures makeMenu(const Image& muxomor, const std::string& fontFile) {
   out.menu = base;
   Image highlighted = base;
   for (const Entry* e : {&kStart, &kExit}) {
-    Coverage cov = renderText(fontFile, e->text, e->x1 - e->x0 + 1, e->y1 - e->y0 + 1);
-    drawText(out.menu, cov, e->x0, e->y0, kInk);
-    drawText(highlighted, cov, e->x0, e->y0, kHighlight);
+    Coverage cov = RenderText(fontFile, e->text, e->x1 - e->x0 + 1, e->y1 - e->y0 + 1);
+    DrawText(out.menu, cov, e->x0, e->y0, kInk);
+    DrawText(highlighted, cov, e->x0, e->y0, kHighlight);
   }
-  out.start = highlighted.crop(kStart.cutX, kStart.cutY, kCutW, kCutH);
-  out.exit = highlighted.crop(kExit.cutX, kExit.cutY, kCutW, kCutH);
+  out.start = highlighted.Crop(kStart.cutX, kStart.cutY, kCutW, kCutH);
+  out.exit = highlighted.Crop(kExit.cutX, kExit.cutY, kCutW, kCutH);
   return out;
 }
 
-std::string menuText() {
+std::string MenuText() {
   return std::string(kStart.text) + kExit.text;
 }
 

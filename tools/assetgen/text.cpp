@@ -16,7 +16,7 @@
 namespace assetgen {
 namespace {
 
-std::vector<uint32_t> decodeUtf8(const std::string& s) {
+std::vector<uint32_t> DecodeUtf8(const std::string& s) {
   std::vector<uint32_t> out;
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -44,7 +44,7 @@ struct Tap {
   int src;
   double w;
 };
-std::vector<std::vector<Tap>> areaWeights(int src, int dst) {
+std::vector<std::vector<Tap>> AreaWeights(int src, int dst) {
   std::vector<std::vector<Tap>> taps(static_cast<size_t>(dst));
   const double scale = double(src) / dst;
   for (int i = 0; i < dst; ++i) {
@@ -63,7 +63,7 @@ constexpr int kOversample = 4;
 
 }  // namespace
 
-std::string findMenuFont(const std::string& text) {
+std::string FindMenuFont(const std::string& text) {
   if (!FcInit()) throw std::runtime_error("fontconfig could not be initialised");
   PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold:lang=ru")));
   if (!pattern) throw std::runtime_error("fontconfig rejected the font pattern");
@@ -86,14 +86,14 @@ std::string findMenuFont(const std::string& text) {
                              reinterpret_cast<const char*>(file) + " is not bold)");
   if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &chars) != FcResultMatch)
     throw std::runtime_error(kFontHelp);
-  for (uint32_t cp : decodeUtf8(text))
+  for (uint32_t cp : DecodeUtf8(text))
     if (cp != ' ' && !FcCharSetHasChar(chars, cp))
       throw std::runtime_error(std::string(kFontHelp) + " (best match " +
                                reinterpret_cast<const char*>(file) + " lacks some letters)");
   return reinterpret_cast<const char*>(file);
 }
 
-Coverage renderText(const std::string& fontFile, const std::string& utf8, int boxW, int boxH) {
+Coverage RenderText(const std::string& fontFile, const std::string& utf8, int boxW, int boxH) {
   if (!TTF_WasInit() && TTF_Init() != 0)
     throw std::runtime_error(std::string("SDL2_ttf: ") + TTF_GetError());
   // Point size chosen so the lettering is about boxH tall before fitting.
@@ -127,8 +127,8 @@ Coverage renderText(const std::string& fontFile, const std::string& utf8, int bo
     throw std::runtime_error("the font rendered no ink for \"" + utf8 + "\"");
   }
   const int inkW = x1 - x0 + 1, inkH = y1 - y0 + 1;
-  const auto tapsX = areaWeights(inkW, boxW);
-  const auto tapsY = areaWeights(inkH, boxH);
+  const auto tapsX = AreaWeights(inkW, boxW);
+  const auto tapsY = AreaWeights(inkH, boxH);
 
   // Horizontal pass, then vertical.
   std::vector<double> mid(size_t(boxW) * size_t(inkH), 0.0);

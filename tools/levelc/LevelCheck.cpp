@@ -28,7 +28,7 @@ std::string CellText(int x, int y) {
 
 const char* KindName(std::int32_t value) {
   for (const LegendEntry& e : kLegend)
-    if (e.Value == value) return e.Name;
+    if (e.value == value) return e.name;
   return "a defined value";
 }
 
@@ -38,16 +38,16 @@ using CellSet = std::array<std::array<bool, kFieldSize + 1>, kFieldSize + 1>;
 // body only ever moves out of the way.
 CellSet FloodFrom(const LevelGrid& grid, FieldCell from) {
   CellSet reached{};
-  if (!InField(from.X, from.Y)) return reached;
+  if (!InField(from.x, from.y)) return reached;
   std::vector<FieldCell> todo{from};
-  reached[from.X][from.Y] = true;
+  reached[from.x][from.y] = true;
   while (!todo.empty()) {
     const FieldCell c = todo.back();
     todo.pop_back();
-    const FieldCell next[] = {{c.X, c.Y - 1}, {c.X, c.Y + 1}, {c.X - 1, c.Y}, {c.X + 1, c.Y}};
+    const FieldCell next[] = {{c.x, c.y - 1}, {c.x, c.y + 1}, {c.x - 1, c.y}, {c.x + 1, c.y}};
     for (const FieldCell n : next) {
-      if (!InField(n.X, n.Y) || reached[n.X][n.Y] || !IsSafeCell(grid.At(n.X, n.Y))) continue;
-      reached[n.X][n.Y] = true;
+      if (!InField(n.x, n.y) || reached[n.x][n.y] || !IsSafeCell(grid.At(n.x, n.y))) continue;
+      reached[n.x][n.y] = true;
       todo.push_back(n);
     }
   }
@@ -74,12 +74,12 @@ CellSet DeadEnds(const LevelGrid& grid) {
   while (!todo.empty()) {
     const FieldCell c = todo.back();
     todo.pop_back();
-    if (peeled[c.X][c.Y]) continue;
-    peeled[c.X][c.Y] = true;
-    const FieldCell next[] = {{c.X, c.Y - 1}, {c.X, c.Y + 1}, {c.X - 1, c.Y}, {c.X + 1, c.Y}};
+    if (peeled[c.x][c.y]) continue;
+    peeled[c.x][c.y] = true;
+    const FieldCell next[] = {{c.x, c.y - 1}, {c.x, c.y + 1}, {c.x - 1, c.y}, {c.x + 1, c.y}};
     for (const FieldCell n : next) {
-      if (!open(n.X, n.Y)) continue;
-      if (--degree[n.X][n.Y] <= 1 && grid.At(n.X, n.Y) != Exit) todo.push_back(n);
+      if (!open(n.x, n.y)) continue;
+      if (--degree[n.x][n.y] <= 1 && grid.At(n.x, n.y) != Exit) todo.push_back(n);
     }
   }
   return peeled;
@@ -87,14 +87,14 @@ CellSet DeadEnds(const LevelGrid& grid) {
 
 class Checker {
  public:
-  Checker(const SourceLevel& level, const StartRow& start) : level_(level), start_(start) {}
+  Checker(const SourceLevel& level, const StartRow& start) : level_(level), start(start) {}
 
   std::vector<Problem> Run() {
     CheckLength();
-    const std::vector<FieldCell> layout = StartLayout(start_);
+    const std::vector<FieldCell> layout = StartLayout(start);
     CheckStart(layout);
     const FieldCell head = layout.front();
-    const CellSet reach = FloodFrom(grid(), head);
+    const CellSet reach = FloodFrom(Grid(), head);
     CheckRing(reach);
     CheckFood(reach);
     CheckExit(reach);
@@ -102,18 +102,18 @@ class Checker {
   }
 
  private:
-  const LevelGrid& grid() const { return level_.Grid; }
+  const LevelGrid& Grid() const { return level_.grid; }
 
   void Add(Rule rule, int x, int y, std::string message) {
-    const int line = InField(x, y) ? level_.RowLine[y] : 0;
+    const int line = InField(x, y) ? level_.rowLine[y] : 0;
     problems_.push_back({rule, line, x, y, std::move(message)});
   }
 
   void CheckLength() {
-    const int longest = start_.length + kFoodNeeded;
+    const int longest = start.length + kFoodNeeded;
     if (longest > Snake::kMaxSegments) {
       Add(Rule::SnakeTooLong, 0, 0,
-          "the snake starts " + std::to_string(start_.length) + " long and grows to " +
+          "the snake starts " + std::to_string(start.length) + " long and grows to " +
               std::to_string(longest) + " with the food, more than its " +
               std::to_string(Snake::kMaxSegments) + " segments");
     }
@@ -123,20 +123,20 @@ class Checker {
     for (std::size_t k = 0; k < layout.size(); ++k) {
       const FieldCell c = layout[k];
       const std::string what = k == 0 ? "the snake's head" : "segment " + std::to_string(k + 1);
-      if (!InField(c.X, c.Y)) {
-        Add(Rule::StartNotEarth, 0, 0, what + " starts off the field at " + CellText(c.X, c.Y));
-      } else if (grid().At(c.X, c.Y) != Earth) {
-        Add(Rule::StartNotEarth, c.X, c.Y,
-            what + " starts here on " + KindName(grid().At(c.X, c.Y)) +
+      if (!InField(c.x, c.y)) {
+        Add(Rule::StartNotEarth, 0, 0, what + " starts off the field at " + CellText(c.x, c.y));
+      } else if (Grid().At(c.x, c.y) != Earth) {
+        Add(Rule::StartNotEarth, c.x, c.y,
+            what + " starts here on " + KindName(Grid().At(c.x, c.y)) +
                 "; the start layout must lie on earth");
       }
     }
     const FieldCell head = layout.front();
     for (int d = 1; d <= kStartRoom; ++d) {
-      const int y = head.Y - d;
-      if (!InField(head.X, y) || !IsSafeCell(grid().At(head.X, y))) {
-        Add(Rule::StartNoRoom, head.X, y,
-            "the snake sets off upwards from " + CellText(head.X, head.Y) + "; the " +
+      const int y = head.y - d;
+      if (!InField(head.x, y) || !IsSafeCell(Grid().At(head.x, y))) {
+        Add(Rule::StartNoRoom, head.x, y,
+            "the snake sets off upwards from " + CellText(head.x, head.y) + "; the " +
                 std::to_string(kStartRoom) + " cells above its head must be safe");
         break;
       }
@@ -152,15 +152,15 @@ class Checker {
     std::string message =
         "the deadly ring is open: the snake can reach this border cell and leave the field";
     if (leaks.size() > 1) message += " (and " + std::to_string(leaks.size() - 1) + " more)";
-    Add(Rule::RingGap, leaks.front().X, leaks.front().Y, message);
+    Add(Rule::RingGap, leaks.front().x, leaks.front().y, message);
   }
 
   void CheckFood(const CellSet& reach) {
-    const CellSet deadEnds = DeadEnds(grid());
+    const CellSet deadEnds = DeadEnds(Grid());
     int count = 0;
     for (int y = 1; y <= kFieldSize; ++y) {
       for (int x = 1; x <= kFieldSize; ++x) {
-        if (grid().At(x, y) != Food) continue;
+        if (Grid().At(x, y) != Food) continue;
         ++count;
         if (!reach[x][y]) {
           Add(Rule::FoodUnreachable, x, y, "this food can't be reached from the start");
@@ -181,26 +181,26 @@ class Checker {
     std::vector<FieldCell> exits;
     for (int y = 1; y <= kFieldSize; ++y)
       for (int x = 1; x <= kFieldSize; ++x)
-        if (grid().At(x, y) == Exit) exits.push_back({x, y});
+        if (Grid().At(x, y) == Exit) exits.push_back({x, y});
     if (exits.empty()) {
       Add(Rule::ExitCount, 0, 0, "the level has no exit; it needs exactly one");
       return;
     }
     if (exits.size() > 1) {
       for (std::size_t i = 1; i < exits.size(); ++i) {
-        Add(Rule::ExitCount, exits[i].X, exits[i].Y,
+        Add(Rule::ExitCount, exits[i].x, exits[i].y,
             "a second exit; the level needs exactly one (the first is at " +
-                CellText(exits[0].X, exits[0].Y) + ")");
+                CellText(exits[0].x, exits[0].y) + ")");
       }
     }
     for (const FieldCell e : exits) {
-      if (!reach[e.X][e.Y])
-        Add(Rule::ExitUnreachable, e.X, e.Y, "the exit can't be reached from the start");
+      if (!reach[e.x][e.y])
+        Add(Rule::ExitUnreachable, e.x, e.y, "the exit can't be reached from the start");
     }
   }
 
   const SourceLevel& level_;
-  const StartRow start_;
+  const StartRow start;
   std::vector<Problem> problems_;
 };
 

@@ -13,8 +13,8 @@ namespace krel::levelc {
 inline constexpr int kStartRoom = 3;
 
 struct FieldCell {
-  int X = 0;
-  int Y = 0;
+  int x = 0;
+  int y = 0;
   friend bool operator==(const FieldCell&, const FieldCell&) = default;
 };
 

@@ -27,16 +27,16 @@ bool Walkable(const LevelGrid& grid, int x, int y) {
 Distances StepsFrom(const LevelGrid& grid, FieldCell from) {
   Distances d;
   for (auto& column : d) column.fill(-1);
-  if (!Walkable(grid, from.X, from.Y)) return d;
-  d[from.X][from.Y] = 0;
+  if (!Walkable(grid, from.x, from.y)) return d;
+  d[from.x][from.y] = 0;
   std::deque<FieldCell> todo{from};
   while (!todo.empty()) {
     const FieldCell c = todo.front();
     todo.pop_front();
-    const FieldCell next[] = {{c.X, c.Y - 1}, {c.X, c.Y + 1}, {c.X - 1, c.Y}, {c.X + 1, c.Y}};
+    const FieldCell next[] = {{c.x, c.y - 1}, {c.x, c.y + 1}, {c.x - 1, c.y}, {c.x + 1, c.y}};
     for (const FieldCell n : next) {
-      if (!Walkable(grid, n.X, n.Y) || d[n.X][n.Y] >= 0) continue;
-      d[n.X][n.Y] = d[c.X][c.Y] + 1;
+      if (!Walkable(grid, n.x, n.y) || d[n.x][n.y] >= 0) continue;
+      d[n.x][n.y] = d[c.x][c.y] + 1;
       todo.push_back(n);
     }
   }
@@ -76,19 +76,19 @@ std::optional<int> ShortestRun(const LevelGrid& grid, FieldCell head) {
   const FieldCell exit = exits.front();
   const Distances fromHead = StepsFrom(grid, head);
   if (food.empty()) {
-    const int d = fromHead[exit.X][exit.Y];
+    const int d = fromHead[exit.x][exit.y];
     return d < 0 ? std::nullopt : std::optional<int>(d);
   }
   const std::size_t n = food.size();
   std::vector<Distances> fromFood;
   for (const FieldCell f : food) fromFood.push_back(StepsFrom(grid, f));
   for (std::size_t i = 0; i < n; ++i) {
-    if (fromHead[food[i].X][food[i].Y] < 0 || fromFood[i][exit.X][exit.Y] < 0) return std::nullopt;
+    if (fromHead[food[i].x][food[i].y] < 0 || fromFood[i][exit.x][exit.y] < 0) return std::nullopt;
   }
 
   const std::size_t sets = std::size_t{1} << n;
   std::vector<std::vector<int>> best(sets, std::vector<int>(n, INT_MAX));
-  for (std::size_t i = 0; i < n; ++i) best[std::size_t{1} << i][i] = fromHead[food[i].X][food[i].Y];
+  for (std::size_t i = 0; i < n; ++i) best[std::size_t{1} << i][i] = fromHead[food[i].x][food[i].y];
   for (std::size_t eaten = 1; eaten < sets; ++eaten) {
     for (std::size_t last = 0; last < n; ++last) {
       const int sofar = best[eaten][last];
@@ -96,13 +96,13 @@ std::optional<int> ShortestRun(const LevelGrid& grid, FieldCell head) {
       for (std::size_t next = 0; next < n; ++next) {
         if (eaten & (std::size_t{1} << next)) continue;
         int& to = best[eaten | (std::size_t{1} << next)][next];
-        to = std::min(to, sofar + fromFood[last][food[next].X][food[next].Y]);
+        to = std::min(to, sofar + fromFood[last][food[next].x][food[next].y]);
       }
     }
   }
   int run = INT_MAX;
   for (std::size_t last = 0; last < n; ++last)
-    run = std::min(run, best[sets - 1][last] + fromFood[last][exit.X][exit.Y]);
+    run = std::min(run, best[sets - 1][last] + fromFood[last][exit.x][exit.y]);
   return run;
 }
 
@@ -110,15 +110,15 @@ std::optional<int> ShortestRun(const LevelGrid& grid, FieldCell head) {
 
 std::optional<Difficulty> MeasureDifficulty(const SourceLevel& level, const StartRow& start) {
   const FieldCell head = StartLayout(start).front();
-  const std::optional<int> run = ShortestRun(level.Grid, head);
-  const int room = CountRoom(StepsFrom(level.Grid, head));
+  const std::optional<int> run = ShortestRun(level.grid, head);
+  const int room = CountRoom(StepsFrom(level.grid, head));
   if (!run || room == 0) return std::nullopt;
   Difficulty d;
   // One segment more for every food.
-  d.Segments = start.length + static_cast<int>(CellsOf(level.Grid, Food).size());
-  d.Room = room;
-  d.ShortestRun = *run;
-  d.Figure = std::round(10.0 * d.Segments * d.ShortestRun / d.Room) / 10.0;
+  d.segments = start.length + static_cast<int>(CellsOf(level.grid, Food).size());
+  d.room = room;
+  d.shortestRun = *run;
+  d.figure = std::round(10.0 * d.segments * d.shortestRun / d.room) / 10.0;
   return d;
 }
 

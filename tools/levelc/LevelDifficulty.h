@@ -12,10 +12,10 @@ namespace krel::levelc {
 // It grows with the snake, with the length of the run and with how little room there
 // is to turn in. levels/README.md explains it for designers.
 struct Difficulty {
-  int Segments = 0;     // the snake's length once all the food is eaten
-  int Room = 0;         // reachable cells that lie in an open 2 x 2 square
-  int ShortestRun = 0;  // steps from the head through every food to the exit
-  double Figure = 0;    // Segments x ShortestRun / Room, to one decimal
+  int segments = 0;     // the snake's length once all the food is eaten
+  int room = 0;         // reachable cells that lie in an open 2 x 2 square
+  int shortestRun = 0;  // steps from the head through every food to the exit
+  double figure = 0;    // Segments x ShortestRun / Room, to one decimal
 };
 
 // Nothing when some food or the exit can't be reached: such a level has no winning

@@ -60,7 +60,7 @@ std::string_view Trim(std::string_view s) {
 
 std::optional<std::int32_t> BuiltInValue(char c) {
   for (const LegendEntry& e : kLegend)
-    if (e.Symbol == c) return e.Value;
+    if (e.symbol == c) return e.value;
   return std::nullopt;
 }
 
@@ -105,7 +105,7 @@ class Parser {
 
  private:
   void Fail(int line, std::string message) {
-    result_.Problems.push_back({Rule::Syntax, line, 0, 0, std::move(message)});
+    result_.problems.push_back({Rule::Syntax, line, 0, 0, std::move(message)});
   }
 
   // "define C VALUE" binds a character to any cell value, for kinds the legend lacks.
@@ -135,7 +135,7 @@ class Parser {
   }
 
   void Row(int line, int y, std::string_view text) {
-    result_.Level.RowLine[y] = line;
+    result_.level.rowLine[y] = line;
     if (text.size() != static_cast<std::size_t>(kFieldSize)) {
       Fail(line, "row " + std::to_string(y) + " has " + std::to_string(text.size()) +
                      " characters; rows are " + std::to_string(kFieldSize) + " wide");
@@ -143,11 +143,11 @@ class Parser {
     for (int x = 1; x <= kFieldSize && x <= static_cast<int>(text.size()); ++x) {
       const char c = text[x - 1];
       if (const auto v = BuiltInValue(c)) {
-        result_.Level.Grid.At(x, y) = *v;
+        result_.level.grid.At(x, y) = *v;
       } else if (const auto d = defines_.find(c); d != defines_.end()) {
-        result_.Level.Grid.At(x, y) = d->second;
+        result_.level.grid.At(x, y) = d->second;
       } else {
-        result_.Problems.push_back(
+        result_.problems.push_back(
             {Rule::Syntax, line, x, y, Quoted(c) + " is neither in the legend nor defined"});
       }
     }
@@ -166,21 +166,21 @@ ParseResult ParseLevelSource(std::string_view text) {
 
 std::string FormatProblem(const Problem& problem, const std::string& file, int level) {
   std::string out = file;
-  if (problem.Line > 0) {
+  if (problem.line > 0) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a
     // one-character literal plus std::to_string at -O2.
     out += ':';
-    out += std::to_string(problem.Line);
-    if (problem.X > 0) {
+    out += std::to_string(problem.line);
+    if (problem.x > 0) {
       out += ':';
-      out += std::to_string(problem.X);
+      out += std::to_string(problem.x);
     }
   }
   out += ": error: level " + std::to_string(level);
-  if (problem.X > 0) {
-    out += ", cell (" + std::to_string(problem.X) + ", " + std::to_string(problem.Y) + ")";
+  if (problem.x > 0) {
+    out += ", cell (" + std::to_string(problem.x) + ", " + std::to_string(problem.y) + ")";
   }
-  out += ": " + problem.Message + " [" + RuleTag(problem.Kind) + "]";
+  out += ": " + problem.message + " [" + RuleTag(problem.kind) + "]";
   return out;
 }
 

@@ -14,17 +14,17 @@ inline constexpr int kFieldSize = 40;
 
 // One field as the game sees it: Cells[x][y], both 1-based like the game's own field.
 struct LevelGrid {
-  std::array<std::array<std::int32_t, kFieldSize + 1>, kFieldSize + 1> Cells{};
+  std::array<std::array<std::int32_t, kFieldSize + 1>, kFieldSize + 1> cells{};
 
-  std::int32_t& At(int x, int y) { return Cells[x][y]; }
-  std::int32_t At(int x, int y) const { return Cells[x][y]; }
+  std::int32_t& At(int x, int y) { return cells[x][y]; }
+  std::int32_t At(int x, int y) const { return cells[x][y]; }
 };
 
 // The characters a level source is drawn with. Any other value needs a `define`.
 struct LegendEntry {
-  char Symbol;
-  std::int32_t Value;
-  const char* Name;
+  char symbol;
+  std::int32_t value;
+  const char* name;
 };
 inline constexpr std::array<LegendEntry, 6> kLegend{{
     {'*', Food, "food"},
@@ -54,22 +54,22 @@ const char* RuleTag(Rule rule);
 // One thing wrong with a level. Line is a source line (0: none); X and Y a cell
 // (0: the level as a whole).
 struct Problem {
-  Rule Kind;
-  int Line = 0;
-  int X = 0;
-  int Y = 0;
-  std::string Message;
+  Rule kind;
+  int line = 0;
+  int x = 0;
+  int y = 0;
+  std::string message;
 };
 
 struct SourceLevel {
-  LevelGrid Grid;
+  LevelGrid grid;
   // The source line each row was read from, so a cell's problem can point at it.
-  std::array<int, kFieldSize + 1> RowLine{};
+  std::array<int, kFieldSize + 1> rowLine{};
 };
 
 struct ParseResult {
-  SourceLevel Level;
-  std::vector<Problem> Problems;
+  SourceLevel level;
+  std::vector<Problem> problems;
 };
 
 // Reads a level source: a header of `#` comments, blank lines and `define` lines,

@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
   text << in.rdbuf();
 
   const ParseResult parsed = ParseLevelSource(text.str());
-  std::vector<Problem> problems = parsed.Problems;
+  std::vector<Problem> problems = parsed.problems;
   // Rules about the field mean little while the drawing itself is broken.
-  if (problems.empty()) problems = CheckLevel(parsed.Level, StartRowFor(level));
+  if (problems.empty()) problems = CheckLevel(parsed.level, StartRowFor(level));
   for (const Problem& p : problems) std::cerr << FormatProblem(p, source, level) << "\n";
   if (!problems.empty()) {
     std::cerr << source << ": level " << level << " not compiled: " << problems.size()
@@ -66,15 +66,15 @@ int main(int argc, char** argv) {
 
   // The figure that keeps the levels in order of difficulty, with what it is made of.
   if (const auto start = StartRowFor(level)) {
-    if (const auto d = MeasureDifficulty(parsed.Level, *start)) {
+    if (const auto d = MeasureDifficulty(parsed.level, *start)) {
       std::cout << source << ": level " << level << ": difficulty " << std::fixed
-                << std::setprecision(1) << d->Figure << " = " << d->Segments << " segments x "
-                << d->ShortestRun << " steps / " << d->Room << " cells of room\n";
+                << std::setprecision(1) << d->figure << " = " << d->segments << " segments x "
+                << d->shortestRun << " steps / " << d->room << " cells of room\n";
     }
   }
 
   if (!out.empty()) {
-    if (const std::string err = WriteLevelFile(out, parsed.Level.Grid); !err.empty()) {
+    if (const std::string err = WriteLevelFile(out, parsed.level.grid); !err.empty()) {
       std::cerr << source << ": error: level " << level << ": " << err << "\n";
       return 2;
     }
