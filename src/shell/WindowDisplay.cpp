@@ -30,8 +30,8 @@ WindowDisplay::WindowDisplay(bool windowed) : windowed_(windowed) {
     desktop_.h = kHeight;
   }
   if (windowed_) {
-    window_.reset(SDL_CreateWindow("Krel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kWidth, kHeight, SDL_WINDOW_RESIZABLE));
+    window_.reset(SDL_CreateWindow("Krel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                   kHeight, SDL_WINDOW_RESIZABLE));
   } else {
     // The desktop's own size at its corner: without a window manager to honour the
     // full-screen request the window still covers the whole screen.

@@ -31,7 +31,7 @@ class ScratchDir {
     std::error_code ignored;
     if (!path_.empty()) fs::remove_all(path_, ignored);
   }
-  const fs::path& path() const { return path_; }
+  const fs::path& Path() const { return path_; }
 
  private:
   fs::path path_;
@@ -43,7 +43,7 @@ struct GeneratorRun {
 };
 
 // fontconfig's caches would be reported as leaks by a sanitized generator.
-GeneratorRun runGenerator(const fs::path& out, const std::string& env = "") {
+GeneratorRun RunGenerator(const fs::path& out, const std::string& env = "") {
   const std::string cmd =
       "env ASAN_OPTIONS=detect_leaks=0 " + env + " '" KREL_ASSETGEN "' '" + out.string() + "' 2>&1";
   GeneratorRun run;
@@ -58,18 +58,18 @@ GeneratorRun runGenerator(const fs::path& out, const std::string& env = "") {
 
 TEST(Generator, GivesTheSameBytesEveryRun) {
   ScratchDir dir;
-  ASSERT_FALSE(dir.path().empty());
-  const GeneratorRun run = runGenerator(dir.path() / "out");
+  ASSERT_FALSE(dir.Path().empty());
+  const GeneratorRun run = RunGenerator(dir.Path() / "out");
   ASSERT_EQ(run.status, 0) << run.output;
   for (const char* name : kAllFiles) {
-    const auto built = readBytes(assetPath(name));
-    const auto again = readBytes((dir.path() / "out" / name).string());
+    const auto built = ReadBytes(AssetPath(name));
+    const auto again = ReadBytes((dir.Path() / "out" / name).string());
     ASSERT_FALSE(built.empty()) << name;
     EXPECT_TRUE(built == again) << name << " differs between runs";
   }
 }
 
-void writeFontConfig(const fs::path& file, const fs::path& fontDir) {
+void WriteFontConfig(const fs::path& file, const fs::path& fontDir) {
   std::ofstream f(file);
   f << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
   if (!fontDir.empty()) f << "<dir>" << fontDir.string() << "</dir>\n";
@@ -93,20 +93,20 @@ class GeneratorWithoutFont : public ::testing::TestWithParam<MissingFontCase> {}
 TEST_P(GeneratorWithoutFont, FailsWithAClearMessageAndWritesNothing) {
   const MissingFontCase& c = GetParam();
   ScratchDir dir;
-  ASSERT_FALSE(dir.path().empty());
+  ASSERT_FALSE(dir.Path().empty());
   fs::path fontDir;
   if (*c.onlyFont) {
     if (!fs::exists(c.onlyFont)) GTEST_SKIP() << c.onlyFont << " is not installed";
-    fontDir = dir.path() / "fonts";
+    fontDir = dir.Path() / "fonts";
     fs::create_directories(fontDir);
     fs::create_symlink(c.onlyFont, fontDir / fs::path(c.onlyFont).filename());
   }
-  writeFontConfig(dir.path() / "fonts.conf", fontDir);
-  const GeneratorRun run = runGenerator(
-      dir.path() / "out", "FONTCONFIG_FILE='" + (dir.path() / "fonts.conf").string() + "'");
+  WriteFontConfig(dir.Path() / "fonts.conf", fontDir);
+  const GeneratorRun run = RunGenerator(
+      dir.Path() / "out", "FONTCONFIG_FILE='" + (dir.Path() / "fonts.conf").string() + "'");
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.output.find("font"), std::string::npos) << run.output;
-  EXPECT_FALSE(fs::exists(dir.path() / "out")) << "left a partial set of assets behind";
+  EXPECT_FALSE(fs::exists(dir.Path() / "out")) << "left a partial set of assets behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, GeneratorWithoutFont, ::testing::ValuesIn(kMissingFonts),

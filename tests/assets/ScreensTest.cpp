@@ -12,39 +12,39 @@ namespace {
 
 struct Rect {
   int x0, y0, x1, y1;  // inclusive
-  bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  bool Contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
-const Picture& background() {
-  static const Picture p = loadPicture("background.bmp");
+const Picture& Background() {
+  static const Picture p = LoadPicture("background.bmp");
   return p;
 }
-const Picture& menu() {
-  static const Picture p = loadPicture("menu.bmp");
+const Picture& Menu() {
+  static const Picture p = LoadPicture("menu.bmp");
   return p;
 }
 
-constexpr Rgb kCharcoal = hex(0x282828);
+constexpr Rgb kCharcoal = Hex(0x282828);
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rect kPanel{212, 155, 595, 438};
 constexpr Rect kPanelInside{212, 165, 595, 428};  // between the two rows of caps
-constexpr Rgb kPanelOverBlack = hex(0x565656);
-constexpr Rgb kSalmon = hex(0xF8937F);
+constexpr Rgb kPanelOverBlack = Hex(0x565656);
+constexpr Rgb kSalmon = Hex(0xF8937F);
 constexpr Rect kStartInk{277, 252, 531, 273};
 constexpr Rect kExitInk{326, 324, 481, 344};
 
 // The cubes are where the backdrop's charcoal is not; the menu must have the
 // very same ones.
-bool isCube(int x, int y) {
-  return !(background().at(x, y) == kCharcoal);
+bool IsCube(int x, int y) {
+  return !(Background().At(x, y) == kCharcoal);
 }
 
-double luma(Rgb c) {
+double Luma(Rgb c) {
   return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
 }
 
 TEST(Background, IsDarkOverall) {
-  const Picture& bg = background();
+  const Picture& bg = Background();
   ASSERT_EQ(bg.w, 800);
   double sum[3] = {0, 0, 0};
   for (const Rgb& p : bg.px) {
@@ -85,11 +85,11 @@ class BackgroundCube : public ::testing::TestWithParam<CubeCase> {};
 
 TEST_P(BackgroundCube, SitsInItsPlace) {
   const CubeCase& c = GetParam();
-  ASSERT_EQ(background().w, 800);
+  ASSERT_EQ(Background().w, 800);
   Rect box{800, 600, -1, -1};
   for (int y = c.window.y0; y <= c.window.y1; ++y)
     for (int x = c.window.x0; x <= c.window.x1; ++x)
-      if (isCube(x, y)) {
+      if (IsCube(x, y)) {
         box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
       }
   ASSERT_GE(box.x1, 0) << "no cube " << c.where;
@@ -106,7 +106,7 @@ TEST_P(BackgroundCube, SitsInItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BackgroundCube, ::testing::ValuesIn(kCubes),
-                         [](const auto& info) { return testName(info.param.where); });
+                         [](const auto& info) { return TestName(info.param.where); });
 
 // The cube faces: plain colour with spots, shaded a little per face.
 struct WallCase {
@@ -118,15 +118,15 @@ void PrintTo(const WallCase& c, std::ostream* os) {
   *os << c.file;
 }
 const WallCase kWalls[] = {
-    {"background.bmp", kCharcoal, hex(0x414141), hex(0x413735), 0x0C},
-    {"menu.bmp", kBlack, hex(0xB0C0C0), hex(0xC07060), 0x20},
+    {"background.bmp", kCharcoal, Hex(0x414141), Hex(0x413735), 0x0C},
+    {"menu.bmp", kBlack, Hex(0xB0C0C0), Hex(0xC07060), 0x20},
 };
 
 class Wall : public ::testing::TestWithParam<WallCase> {};
 
 TEST_P(Wall, HasSpottedCubesOnItsBackdrop) {
   const WallCase& c = GetParam();
-  const Picture pic = loadPicture(c.file);
+  const Picture pic = LoadPicture(c.file);
   ASSERT_EQ(pic.w, 800);
   ASSERT_EQ(pic.h, 600);
   // Spots are told from the plain face by how much redder than green they are.
@@ -134,11 +134,11 @@ TEST_P(Wall, HasSpottedCubesOnItsBackdrop) {
   int spots = 0, cubes = 0, wrong = 0;
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) {
-      if (kPanel.contains(x, y)) continue;
-      const Rgb p = pic.at(x, y);
-      if (!isCube(x, y)) {
+      if (kPanel.Contains(x, y)) continue;
+      const Rgb p = pic.At(x, y);
+      if (!IsCube(x, y)) {
         if (!(p == c.backdrop) && wrong++ < 5)
-          ADD_FAILURE() << c.file << " (" << x << "," << y << ") should be backdrop: " << show(p);
+          ADD_FAILURE() << c.file << " (" << x << "," << y << ") should be backdrop: " << Show(p);
         continue;
       }
       ++cubes;
@@ -148,8 +148,8 @@ TEST_P(Wall, HasSpottedCubesOnItsBackdrop) {
       if ((std::abs(p.r - ref.r) > c.tolerance || std::abs(p.g - ref.g) > c.tolerance ||
            std::abs(p.b - ref.b) > c.tolerance) &&
           wrong++ < 5)
-        ADD_FAILURE() << c.file << " (" << x << "," << y << ") " << show(p) << " is too far from "
-                      << show(ref);
+        ADD_FAILURE() << c.file << " (" << x << "," << y << ") " << Show(p) << " is too far from "
+                      << Show(ref);
     }
   EXPECT_EQ(wrong, 0);
   ASSERT_GT(cubes, 0);
@@ -158,37 +158,37 @@ TEST_P(Wall, HasSpottedCubesOnItsBackdrop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, Wall, ::testing::ValuesIn(kWalls),
-                         [](const auto& info) { return testName(info.param.file); });
+                         [](const auto& info) { return TestName(info.param.file); });
 
-bool inInkBox(int x, int y) {
-  return kStartInk.contains(x, y) || kExitInk.contains(x, y);
+bool InInkBox(int x, int y) {
+  return kStartInk.Contains(x, y) || kExitInk.Contains(x, y);
 }
 
 TEST(MenuPanel, IsFlatGreyOverBlackAndDimsTheCubes) {
-  const Picture& m = menu();
+  const Picture& m = Menu();
   ASSERT_EQ(m.w, 800);
   double panelCubes = 0, openCubes = 0;
   int panelCubeCount = 0, openCubeCount = 0, wrong = 0;
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) {
-      const Rgb p = m.at(x, y);
-      if (!kPanelInside.contains(x, y)) {
-        if (isCube(x, y) && !kPanel.contains(x, y)) {
-          openCubes += luma(p);
+      const Rgb p = m.At(x, y);
+      if (!kPanelInside.Contains(x, y)) {
+        if (IsCube(x, y) && !kPanel.Contains(x, y)) {
+          openCubes += Luma(p);
           ++openCubeCount;
         }
         continue;
       }
-      if (inInkBox(x, y)) continue;
-      if (!isCube(x, y)) {
+      if (InInkBox(x, y)) continue;
+      if (!IsCube(x, y)) {
         if (!(p == kPanelOverBlack) && wrong++ < 5)
-          ADD_FAILURE() << "panel over black at (" << x << "," << y << ") is " << show(p);
+          ADD_FAILURE() << "panel over black At (" << x << "," << y << ") is " << Show(p);
         continue;
       }
       if (std::min({p.r, p.g, p.b}) < kPanelOverBlack.r && wrong++ < 5)
-        ADD_FAILURE() << "panel over a cube at (" << x << "," << y
-                      << ") darker than over black: " << show(p);
-      panelCubes += luma(p);
+        ADD_FAILURE() << "panel over a cube At (" << x << "," << y
+                      << ") darker than over black: " << Show(p);
+      panelCubes += Luma(p);
       ++panelCubeCount;
     }
   EXPECT_EQ(wrong, 0);
@@ -212,42 +212,42 @@ class MenuPanelEdge : public ::testing::TestWithParam<CapRowCase> {};
 
 TEST_P(MenuPanelEdge, IsARowOfCapsWithBlackSeams) {
   const CapRowCase& c = GetParam();
-  const Picture cap = loadPicture("muxomor.bmp");
-  const Picture& m = menu();
+  const Picture cap = LoadPicture("muxomor.bmp");
+  const Picture& m = Menu();
   ASSERT_EQ(cap.w, 10);
   ASSERT_EQ(m.w, 800);
   for (int tile = 0; tile < 35; ++tile) {
     const int x0 = kPanel.x0 + 11 * tile;
     for (int y = 0; y < 10; ++y) {
       for (int x = 0; x < 10; ++x) {
-        ASSERT_EQ(m.at(x0 + x, c.y + y), cap.at(x, y))
+        ASSERT_EQ(m.At(x0 + x, c.y + y), cap.At(x, y))
             << c.where << " cap " << tile << " pixel (" << x << "," << y << ")";
       }
       // The last cap ends flush with the panel's right edge, with no seam.
       if (tile < 34) {
-        ASSERT_EQ(m.at(x0 + 10, c.y + y), kBlack) << c.where << " seam " << tile;
+        ASSERT_EQ(m.At(x0 + 10, c.y + y), kBlack) << c.where << " seam " << tile;
       }
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, MenuPanelEdge, ::testing::ValuesIn(kCapRows),
-                         [](const auto& info) { return testName(info.param.where); });
+                         [](const auto& info) { return TestName(info.param.where); });
 
 // Inside the panel nothing but letters can be darker than the panel over
 // black, so those pixels show where the lettering is.
 TEST(MenuText, IsBlackAndFillsItsBoxes) {
-  const Picture& m = menu();
+  const Picture& m = Menu();
   ASSERT_EQ(m.w, 800);
   Rect found[2] = {{800, 600, -1, -1}, {800, 600, -1, -1}};
   int solid[2] = {0, 0}, stray = 0;
   for (int y = kPanelInside.y0; y <= kPanelInside.y1; ++y)
     for (int x = kPanelInside.x0; x <= kPanelInside.x1; ++x) {
-      const Rgb p = m.at(x, y);
+      const Rgb p = m.At(x, y);
       if (std::max({p.r, p.g, p.b}) >= kPanelOverBlack.r) continue;
-      const int which = kStartInk.contains(x, y) ? 0 : kExitInk.contains(x, y) ? 1 : -1;
+      const int which = kStartInk.Contains(x, y) ? 0 : kExitInk.Contains(x, y) ? 1 : -1;
       if (which < 0) {
-        if (stray++ < 5) ADD_FAILURE() << "ink outside the boxes at (" << x << "," << y << ")";
+        if (stray++ < 5) ADD_FAILURE() << "ink outside the boxes At (" << x << "," << y << ")";
         continue;
       }
       Rect& f = found[which];
@@ -283,8 +283,8 @@ class MenuHighlight : public ::testing::TestWithParam<HighlightCase> {};
 
 TEST_P(MenuHighlight, RecoloursOnlyTheLetters) {
   const HighlightCase& c = GetParam();
-  const Picture hl = loadPicture(c.file);
-  const Picture& m = menu();
+  const Picture hl = LoadPicture(c.file);
+  const Picture& m = Menu();
   ASSERT_EQ(hl.w, 267);
   ASSERT_EQ(hl.h, 30);
   ASSERT_EQ(m.w, 800);
@@ -293,20 +293,20 @@ TEST_P(MenuHighlight, RecoloursOnlyTheLetters) {
   for (int y = 0; y < hl.h; ++y)
     for (int x = 0; x < hl.w; ++x) {
       const int mx = c.cutX + x, my = c.cutY + y;
-      const Rgb h = hl.at(x, y), p = m.at(mx, my);
+      const Rgb h = hl.At(x, y), p = m.At(mx, my);
       if (h == p) {
         if (p == kBlack && wrong++ < 5)
-          ADD_FAILURE() << "black letter left black at (" << mx << "," << my << ")";
+          ADD_FAILURE() << "black letter left black At (" << mx << "," << my << ")";
         continue;
       }
       found = {std::min(found.x0, mx), std::min(found.y0, my), std::max(found.x1, mx),
                std::max(found.y1, my)};
-      if (!c.ink.contains(mx, my) && wrong++ < 5)
-        ADD_FAILURE() << "changed outside the lettering at (" << mx << "," << my << ")";
+      if (!c.ink.Contains(mx, my) && wrong++ < 5)
+        ADD_FAILURE() << "changed outside the lettering At (" << mx << "," << my << ")";
       if (p == kBlack) {
         ++solid;
         if (!(h == kSalmon) && wrong++ < 5)
-          ADD_FAILURE() << "solid letter pixel at (" << mx << "," << my << ") is " << show(h);
+          ADD_FAILURE() << "solid letter pixel At (" << mx << "," << my << ") is " << Show(h);
         continue;
       }
       // Black at coverage a leaves the backdrop times (1 - a); salmon at the
@@ -315,8 +315,8 @@ TEST_P(MenuHighlight, RecoloursOnlyTheLetters) {
       const bool blended = a > 0 && a <= 1 && std::abs(h.g - p.g - a * kSalmon.g) <= 2.5 &&
                            std::abs(h.b - p.b - a * kSalmon.b) <= 2.5;
       if (!blended && wrong++ < 5)
-        ADD_FAILURE() << "edge pixel at (" << mx << "," << my << "): menu " << show(p)
-                      << ", highlight " << show(h) << " is not salmon blended the same way";
+        ADD_FAILURE() << "edge pixel At (" << mx << "," << my << "): menu " << Show(p)
+                      << ", highlight " << Show(h) << " is not salmon blended the same way";
     }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(solid, 100);
@@ -327,7 +327,7 @@ TEST_P(MenuHighlight, RecoloursOnlyTheLetters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, MenuHighlight, ::testing::ValuesIn(kHighlights),
-                         [](const auto& info) { return testName(info.param.file); });
+                         [](const auto& info) { return TestName(info.param.file); });
 
 }  // namespace
 }  // namespace assets_test

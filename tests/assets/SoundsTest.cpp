@@ -17,12 +17,12 @@ namespace {
 constexpr double kRate = 44100.0;
 constexpr double kSilence = -120.0;
 
-double dbfs(double amplitude) {
+double Dbfs(double amplitude) {
   return amplitude > 0 ? 20.0 * std::log10(amplitude / 32768.0) : kSilence;
 }
 
-size_t frameAt(const Wave& w, double seconds) {
-  return std::min(w.frames(), size_t(std::max(0.0, seconds) * kRate));
+size_t FrameAt(const Wave& w, double seconds) {
+  return std::min(w.Frames(), size_t(std::max(0.0, seconds) * kRate));
 }
 
 // Loudest sample of either channel over [from, to) seconds, and where it is.
@@ -30,10 +30,10 @@ struct Peak {
   double db = kSilence;
   double at = 0;
 };
-Peak peakOf(const Wave& w, double from, double to) {
+Peak PeakOf(const Wave& w, double from, double to) {
   Peak p;
   int best = 0;
-  for (size_t f = frameAt(w, from); f < frameAt(w, to); ++f)
+  for (size_t f = FrameAt(w, from); f < FrameAt(w, to); ++f)
     for (size_t ch = 0; ch < 2; ++ch) {
       const int v = std::abs(int(w.samples[2 * f + ch]));
       if (v > best) {
@@ -41,14 +41,14 @@ Peak peakOf(const Wave& w, double from, double to) {
         p.at = double(f) / kRate;
       }
     }
-  p.db = dbfs(best);
+  p.db = Dbfs(best);
   return p;
 }
 
-double rmsOf(const Wave& w, double from, double to) {
+double RmsOf(const Wave& w, double from, double to) {
   double sum = 0;
   size_t n = 0;
-  for (size_t f = frameAt(w, from); f < frameAt(w, to); ++f)
+  for (size_t f = FrameAt(w, from); f < FrameAt(w, to); ++f)
     for (size_t ch = 0; ch < 2; ++ch, ++n)
       sum += double(w.samples[2 * f + ch]) * w.samples[2 * f + ch];
   return n ? std::sqrt(sum / double(n)) : 0.0;
@@ -74,21 +74,21 @@ class SoundFile : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(SoundFile, IsStereo16BitPcmOfItsLength) {
   const SoundCase& c = GetParam();
-  const Wave w = loadWave(c.file);
+  const Wave w = LoadWave(c.file);
   EXPECT_EQ(w.format, 1) << "integer PCM";
   EXPECT_EQ(w.channels, 2);
   EXPECT_EQ(w.rate, 44100u);
   EXPECT_EQ(w.bits, 16);
   EXPECT_EQ(w.blockAlign, 4);
   EXPECT_EQ(w.byteRate, 44100u * 4);
-  EXPECT_EQ(w.frames(), c.frames);
+  EXPECT_EQ(w.Frames(), c.frames);
 }
 
 TEST_P(SoundFile, PeaksAtItsLevelAndTime) {
   const SoundCase& c = GetParam();
-  const Wave w = loadWave(c.file);
+  const Wave w = LoadWave(c.file);
   ASSERT_EQ(w.channels, 2);
-  const Peak p = peakOf(w, 0, 1e9);
+  const Peak p = PeakOf(w, 0, 1e9);
   EXPECT_NEAR(p.db, c.peakDb, 1.0) << c.file;
   EXPECT_GE(p.at, c.peakFrom) << c.file;
   EXPECT_LE(p.at, c.peakTo) << c.file;
@@ -96,10 +96,10 @@ TEST_P(SoundFile, PeaksAtItsLevelAndTime) {
 
 TEST_P(SoundFile, ChannelsDifferSlightly) {
   const SoundCase& c = GetParam();
-  const Wave w = loadWave(c.file);
+  const Wave w = LoadWave(c.file);
   ASSERT_EQ(w.channels, 2);
   double diff = 0, left = 0;
-  for (size_t f = 0; f < w.frames(); ++f) {
+  for (size_t f = 0; f < w.Frames(); ++f) {
     const double l = w.samples[2 * f], r = w.samples[2 * f + 1];
     diff += (l - r) * (l - r);
     left += l * l;
@@ -109,7 +109,7 @@ TEST_P(SoundFile, ChannelsDifferSlightly) {
 }
 
 // In place; the length must be a power of two.
-void fft(std::vector<std::complex<double>>& a) {
+void Fft(std::vector<std::complex<double>>& a) {
   const size_t n = a.size();
   for (size_t i = 1, j = 0; i < n; ++i) {
     size_t bit = n >> 1;
@@ -140,16 +140,16 @@ struct Spectrum {
   std::vector<Band> bands;
   double total = 0;  // everything, inside the bands or not
 };
-Spectrum thirdOctaves(const Wave& w) {
+Spectrum ThirdOctaves(const Wave& w) {
   // Padding with silence samples the spectrum every 0.7 Hz, so a short sound's
   // narrow low bands get their share instead of falling between two bins.
   size_t n = 65536;
-  while (n < w.frames()) n *= 2;
+  while (n < w.Frames()) n *= 2;
   std::vector<double> power(n / 2 + 1, 0.0);
   for (size_t ch = 0; ch < w.channels; ++ch) {
     std::vector<std::complex<double>> x(n);
-    for (size_t f = 0; f < w.frames(); ++f) x[f] = w.samples[f * w.channels + ch];
-    fft(x);
+    for (size_t f = 0; f < w.Frames(); ++f) x[f] = w.samples[f * w.channels + ch];
+    Fft(x);
     // One-sided: every bin but DC and Nyquist stands for its mirror image too.
     for (size_t k = 0; k <= n / 2; ++k)
       power[k] += std::norm(x[k]) * (k == 0 || k == n / 2 ? 1.0 : 2.0);
@@ -172,10 +172,10 @@ Spectrum thirdOctaves(const Wave& w) {
 // the energy; the boom's low thump dies away too fast to count as one.
 TEST_P(SoundFile, NoThirdOctaveBandHoldsAThirdOfTheEnergy) {
   const SoundCase& c = GetParam();
-  const Wave w = loadWave(c.file);
+  const Wave w = LoadWave(c.file);
   ASSERT_EQ(w.channels, 2);
   ASSERT_GT(w.rate, 0u);
-  const Spectrum s = thirdOctaves(w);
+  const Spectrum s = ThirdOctaves(w);
   ASSERT_GT(s.total, 0) << c.file << " is silent";
   for (const Band& b : s.bands) {
     const double share = b.energy / s.total;
@@ -186,7 +186,7 @@ TEST_P(SoundFile, NoThirdOctaveBandHoldsAThirdOfTheEnergy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, SoundFile, ::testing::ValuesIn(kSounds),
-                         [](const auto& info) { return testName(info.param.file); });
+                         [](const auto& info) { return TestName(info.param.file); });
 
 // The loudest sample over a stretch of time, relative to the whole sound's.
 struct StretchCase {
@@ -212,23 +212,23 @@ class SoundShape : public ::testing::TestWithParam<StretchCase> {};
 
 TEST_P(SoundShape, StretchHasItsLevel) {
   const StretchCase& c = GetParam();
-  const Wave w = loadWave(c.file);
+  const Wave w = LoadWave(c.file);
   ASSERT_EQ(w.channels, 2);
-  const double relative = peakOf(w, c.from, c.to).db - peakOf(w, 0, 1e9).db;
+  const double relative = PeakOf(w, c.from, c.to).db - PeakOf(w, 0, 1e9).db;
   EXPECT_GE(relative, c.minDb) << c.file << ": " << c.what;
   EXPECT_LE(relative, c.maxDb) << c.file << ": " << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, SoundShape, ::testing::ValuesIn(kStretches), [](const auto& info) {
-  return testName(std::string(info.param.file) + "_" + info.param.what);
+  return TestName(std::string(info.param.file) + "_" + info.param.what);
 });
 
 TEST(EatSound, CrunchGrowsLouder) {
-  const Wave w = loadWave("eat.wav");
+  const Wave w = LoadWave("eat.wav");
   ASSERT_EQ(w.channels, 2);
   double previous = 0;
   for (double t = 0.0; t < 0.2; t += 0.05) {
-    const double level = rmsOf(w, t, t + 0.05);
+    const double level = RmsOf(w, t, t + 0.05);
     EXPECT_GT(level, previous) << "at " << t << " s";
     previous = level;
   }

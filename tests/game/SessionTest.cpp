@@ -40,8 +40,8 @@ TEST_F(SessionTest, NewGameStartsLevelOneWithThreeLives) {
   EXPECT_EQ(state.levelFileName, "1.lev");
   EXPECT_EQ(state.field->Cell(10, 10), 1);
   EXPECT_EQ(state.snake->length, 10);
-  EXPECT_TRUE(host.TimerEnabled);
-  EXPECT_EQ(host.CursorHides, 1);
+  EXPECT_TRUE(host.timerEnabled);
+  EXPECT_EQ(host.cursorHides, 1);
   EXPECT_EQ(state.phase, Phase::LevelCompletePause) << "a new game leaves the pause state alone";
   EXPECT_EQ(state.tickCount, 123);
 }
@@ -58,8 +58,8 @@ TEST_F(SessionTest, BrokenLevelFileLeavesTheStartDone) {
   ASSERT_TRUE(state.field && state.snake);
   EXPECT_EQ(state.snake->length, 50);
   EXPECT_EQ(state.field->Cell(20, 20), Food);
-  EXPECT_TRUE(host.TimerEnabled);
-  EXPECT_EQ(host.CursorHides, 1);
+  EXPECT_TRUE(host.timerEnabled);
+  EXPECT_EQ(host.cursorHides, 1);
 }
 
 TEST_F(SessionTest, DeathPauseCostsALifeAndRepeatsTheLevel) {
@@ -70,12 +70,12 @@ TEST_F(SessionTest, DeathPauseCostsALifeAndRepeatsTheLevel) {
   const Field* old = state.field.get();
   Die(state);
   Pause(49999);
-  EXPECT_EQ(host.PauseScreens, 0);
+  EXPECT_EQ(host.pauseScreens, 0);
   Pause(1);
-  EXPECT_EQ(host.PauseScreens, 1);
+  EXPECT_EQ(host.pauseScreens, 1);
   EXPECT_EQ(state.lives, 3) << "the life is counted at the end";
   Pause(39999);
-  EXPECT_EQ(host.PauseScreens, 1) << "drawn at the count of 50000 only";
+  EXPECT_EQ(host.pauseScreens, 1) << "drawn at the count of 50000 only";
   EXPECT_EQ(state.phase, Phase::DeathPause);
   EXPECT_EQ(state.field.get(), old);
   Pause(1);
@@ -86,7 +86,7 @@ TEST_F(SessionTest, DeathPauseCostsALifeAndRepeatsTheLevel) {
   EXPECT_EQ(state.field->Cell(10, 11), Earth) << "the field is read again";
   EXPECT_EQ(state.field->Cell(10, 10), 4);
   EXPECT_EQ(state.mode, Mode::InGame);
-  EXPECT_EQ(host.Polls, 0) << "a pause reads no keys";
+  EXPECT_EQ(host.polls, 0) << "a pause reads no keys";
 }
 
 TEST_F(SessionTest, FourthDeathEndsTheGame) {

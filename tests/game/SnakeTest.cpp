@@ -33,7 +33,7 @@ class SnakeTest : public ::testing::Test {
     return snake;
   }
   int Count(const std::string& sound) const {
-    return static_cast<int>(std::count(host.Sounds.begin(), host.Sounds.end(), sound));
+    return static_cast<int>(std::count(host.sounds.begin(), host.sounds.end(), sound));
   }
 
   GameState state;
@@ -134,8 +134,8 @@ TEST_F(SnakeTest, TurnArbitration) {
     Start(1);
     state.snake->direction = c.direction;
     state.canTurn = c.canTurn;
-    host.Held = c.held;
-    host.Rate = 2;  // no step, so only the turn shows
+    host.held = c.held;
+    host.rate = 2;  // no step, so only the turn shows
     PlayUpdate(state, host);
     EXPECT_EQ(state.snake->direction, c.expect) << c.name;
     EXPECT_EQ(state.canTurn, c.canTurnAfter) << c.name;
@@ -148,8 +148,8 @@ TEST_F(SnakeTest, TurnPermissionCarriesIntoTheNextLevel) {
     state = GameState{};
     state.canTurn = permission;
     Start(2);
-    host.Held = input::kLeft;
-    host.Rate = 2;  // no step: only the turn can happen
+    host.held = input::kLeft;
+    host.rate = 2;  // no step: only the turn can happen
     PlayUpdate(state, host);
     EXPECT_EQ(state.snake->direction, permission ? Direction::Left : Direction::Up) << permission;
   }
@@ -158,11 +158,11 @@ TEST_F(SnakeTest, TurnPermissionCarriesIntoTheNextLevel) {
 TEST_F(SnakeTest, BelowTwoSegmentsNothingMoves) {
   for (std::int32_t length : {0, 1}) {
     state = GameState{};
-    host.Sounds.clear();
+    host.sounds.clear();
     Snake& snake = Start(1);
     snake.length = length;
     Ticks(20);
-    EXPECT_EQ(host.Sounds.front(), "worm") << length;
+    EXPECT_EQ(host.sounds.front(), "worm") << length;
     EXPECT_EQ(snake.segments[1], (Seg{25, 25})) << "not even the head, at length " << length;
   }
 }
@@ -170,9 +170,9 @@ TEST_F(SnakeTest, BelowTwoSegmentsNothingMoves) {
 TEST_F(SnakeTest, SecondTurnWaitsForTheNextStep) {
   Start(1);
   state.canTurn = true;
-  host.Held = input::kLeft;
+  host.held = input::kLeft;
   PlayUpdate(state, host);
-  host.Held = input::kUp;
+  host.held = input::kUp;
   PlayUpdate(state, host);
   EXPECT_EQ(state.snake->direction, Direction::Left);
   Ticks(18);  // the 20th tick steps, and the turn permission comes back
@@ -189,9 +189,9 @@ TEST_F(SnakeTest, StepTimingFollowsTheFrameRate) {
   };
   for (const Case& c : {Case{60, 20}, Case{85, 28}, Case{100, 33}}) {
     state = GameState{};
-    host.Sounds.clear();
+    host.sounds.clear();
     Start(1);
-    host.Rate = c.rate;
+    host.rate = c.rate;
     Ticks(c.stepTicks - 1);
     EXPECT_EQ(state.tickCount, c.stepTicks - 1);
     EXPECT_EQ(state.snake->segments[1], (Seg{25, 25})) << c.rate;
@@ -200,41 +200,41 @@ TEST_F(SnakeTest, StepTimingFollowsTheFrameRate) {
     EXPECT_EQ(state.tickCount, 0);
     EXPECT_EQ(state.snake->segments[1], (Seg{25, 24})) << c.rate;
     EXPECT_EQ(state.snake->segments[10], (Seg{25, 33}));
-    EXPECT_EQ(host.Sounds, std::vector<std::string>{"worm"});
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"worm"});
   }
 }
 
 TEST_F(SnakeTest, NoStepAndNoChecksWhileStepTicksIsZero) {
   Start(1, Water);  // deadly under the head, but nothing may look
   for (std::int32_t rate : {0, 2}) {
-    host.Rate = rate;
+    host.rate = rate;
     Ticks(50);
     EXPECT_EQ(state.snake->stepTicks, 0);
     EXPECT_EQ(state.phase, Phase::Play);
-    EXPECT_TRUE(host.Sounds.empty());
+    EXPECT_TRUE(host.sounds.empty());
   }
   EXPECT_EQ(state.tickCount, 100);
   // The first tick with a step period steps at once: TickCount is far past it.
-  host.Rate = 60;
+  host.rate = 60;
   Ticks(1);
-  EXPECT_EQ(host.Sounds, (std::vector<std::string>{"worm", "boom"}));
+  EXPECT_EQ(host.sounds, (std::vector<std::string>{"worm", "boom"}));
   EXPECT_EQ(state.phase, Phase::DeathPause);
 }
 
 TEST_F(SnakeTest, StartCellIsExaminedOnTheFirstCheckedTick) {
   Start(1);
   state.field->Cell(25, 25) = Food;
-  host.Rate = 60;
+  host.rate = 60;
   Ticks(1);
-  EXPECT_EQ(host.Sounds, std::vector<std::string>{"eat"});
+  EXPECT_EQ(host.sounds, std::vector<std::string>{"eat"});
   EXPECT_EQ(state.snake->length, 11);
 
   state = GameState{};
-  host.Sounds.clear();
+  host.sounds.clear();
   Start(1);
   state.field->Cell(25, 25) = 1000;
   Ticks(1);
-  EXPECT_EQ(host.Sounds, std::vector<std::string>{"boom"});
+  EXPECT_EQ(host.sounds, std::vector<std::string>{"boom"});
   EXPECT_EQ(state.phase, Phase::DeathPause);
 }
 
@@ -247,7 +247,7 @@ TEST_F(SnakeTest, EatingGrowsAtTheTail) {
   EXPECT_EQ(s.length, 11);
   EXPECT_EQ(state.field->foodLeft, 9);
   EXPECT_EQ(s.segments[11], (Seg{100, 100}));
-  EXPECT_EQ(host.Sounds, (std::vector<std::string>{"worm", "eat"}));
+  EXPECT_EQ(host.sounds, (std::vector<std::string>{"worm", "eat"}));
   Ticks(20);
   EXPECT_EQ(s.segments[11], (Seg{25, 33})) << "the old tail's cell";
   EXPECT_EQ(s.segments[10], (Seg{25, 32}));
@@ -277,7 +277,7 @@ TEST_F(SnakeTest, HeadIntoTheLeavingTailIsSafeButNotRightAfterEating) {
   // Same ring, but the head has just eaten: the parked tail follows the old tail's
   // cell, so that cell is still occupied when the head arrives.
   state = GameState{};
-  host.Sounds.clear();
+  host.sounds.clear();
   Snake& t = Shaped(ring, Direction::Down);
   state.field->Cell(5, 5) = Food;  // eaten on the first checked tick, before any step
   Ticks(1);
@@ -302,7 +302,7 @@ TEST_F(SnakeTest, CellRules) {
   };
   for (const Case& c : cases) {
     state = GameState{};
-    host.Sounds.clear();
+    host.sounds.clear();
     Start(1);
     state.field->Cell(25, 24) = c.cell;
     state.field->foodLeft = c.points;

@@ -366,46 +366,46 @@ TEST(LevelFile, PutsEachCellWhereTheGameReadsIt) {
 class Compiler : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
+    dir =
         std::filesystem::temp_directory_path() / ("krel_levelc_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    std::filesystem::create_directories(dir);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
 
   struct Run {
-    int Status;
-    std::string Output;
+    int status;
+    std::string output;
   };
 
   Run Compile(const std::string& text, int level) {
-    const auto source = dir_ / "level.txt";
+    const auto source = dir / "level.txt";
     std::ofstream(source) << text;
     const std::string command = std::string(KREL_LEVELC) + " --level " + std::to_string(level) +
-                                " --out " + (dir_ / "out.lev").string() + " " + source.string() +
+                                " --out " + (dir / "out.lev").string() + " " + source.string() +
                                 " 2>&1";
     Run run{-1, {}};
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.Output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
     const int status = ::pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
   }
 
-  bool Wrote() const { return std::filesystem::exists(dir_ / "out.lev"); }
+  bool Wrote() const { return std::filesystem::exists(dir / "out.lev"); }
 
-  std::filesystem::path dir_;
+  std::filesystem::path dir;
 };
 
 TEST_F(Compiler, WritesAValidLevel) {
   const Run run = Compile(Source(ValidRows()), 1);
-  EXPECT_EQ(run.Status, 0) << run.Output;
-  EXPECT_EQ(run.Output, (dir_ / "level.txt").string() +
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, (dir / "level.txt").string() +
                             ": level 1: difficulty 0.8 = 20 segments x 56 steps / 1444 cells of "
                             "room\n");
   ASSERT_TRUE(Wrote());
-  EXPECT_EQ(std::filesystem::file_size(dir_ / "out.lev"), kLevelFileBytes);
+  EXPECT_EQ(std::filesystem::file_size(dir / "out.lev"), kLevelFileBytes);
 }
 
 TEST_F(Compiler, FailsOnABrokenLevelSayingWhereAndWritesNothing) {
@@ -413,12 +413,12 @@ TEST_F(Compiler, FailsOnABrokenLevelSayingWhereAndWritesNothing) {
   Set(rows, 6, 5, '.');
   Set(rows, 1, 12, '.');
   const Run run = Compile(Source(rows), 1);
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_NE(run.Output.find("level.txt:14:1: error: level 1, cell (1, 12): the deadly ring"),
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("level.txt:14:1: error: level 1, cell (1, 12): the deadly ring"),
             std::string::npos)
-      << run.Output;
-  EXPECT_NE(run.Output.find("the level has 9 food cells"), std::string::npos) << run.Output;
-  EXPECT_NE(run.Output.find("not compiled: 2 problems"), std::string::npos) << run.Output;
+      << run.output;
+  EXPECT_NE(run.output.find("the level has 9 food cells"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("not compiled: 2 problems"), std::string::npos) << run.output;
   EXPECT_FALSE(Wrote());
 }
 
@@ -426,14 +426,14 @@ TEST_F(Compiler, ChecksTheFieldAgainstTheLevelsOwnStart) {
   // Sand just above where level 4's head starts, nowhere near level 1's snake.
   std::vector<std::string> rows = ValidRows();
   Set(rows, 2, 26, 's');
-  EXPECT_EQ(Compile(Source(rows), 1).Status, 0);
+  EXPECT_EQ(Compile(Source(rows), 1).status, 0);
   const Run run = Compile(Source(rows), 4);
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_NE(run.Output.find("cell (2, 26): the snake sets off upwards from (2, 28)"),
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("cell (2, 26): the snake sets off upwards from (2, 28)"),
             std::string::npos)
-      << run.Output;
+      << run.output;
   // Past the last level nothing is played, so nothing is asked of the field.
-  EXPECT_EQ(Compile(Source(std::vector<std::string>(kFieldSize, kRow)), 11).Status, 0);
+  EXPECT_EQ(Compile(Source(std::vector<std::string>(kFieldSize, kRow)), 11).status, 0);
 }
 
 }  // namespace

@@ -145,13 +145,13 @@ class RunIn {
 };
 
 struct PlayResult {
-  bool Won = false;
-  std::string Failure;  // why not, with the field as it was
-  int Steps = 0;
-  int Ticks = 0;
-  int Eaten = 0;
-  std::int32_t FoodLeft = 0;
-  std::int32_t Length = 0;
+  bool won = false;
+  std::string failure;  // why not, with the field as it was
+  int steps = 0;
+  int ticks = 0;
+  int eaten = 0;
+  std::int32_t foodLeft = 0;
+  std::int32_t length = 0;
 };
 
 // Starts `level` from the level files in `dir` as the game does after the level
@@ -171,45 +171,45 @@ PlayResult PlayLevel(int level, const std::filesystem::path& dir, int maxSteps) 
   std::size_t next = 0;
   PlayResult r;
   auto fail = [&](const std::string& why) {
-    r.Failure = "level " + std::to_string(level) + ": " + why + "\n" + Picture(state);
+    r.failure = "level " + std::to_string(level) + ": " + why + "\n" + Picture(state);
     return r;
   };
   while (state.phase == Phase::Play) {
-    if (r.Steps >= maxSteps) return fail("not won within " + std::to_string(maxSteps) + " steps");
+    if (r.steps >= maxSteps) return fail("not won within " + std::to_string(maxSteps) + " steps");
     // The first step always goes up: turns open only once the snake has moved.
-    const bool planned = r.Steps > 0;
+    const bool planned = r.steps > 0;
     if (planned && next == plan.size()) {
       plan = planner.Plan(ReadSituation(state));
       next = 0;
       if (trace) {
-        std::cout << "step " << r.Steps << ", " << state.field->foodLeft << " food left, plan of "
+        std::cout << "step " << r.steps << ", " << state.field->foodLeft << " food left, plan of "
                   << plan.size() << " moves\n"
                   << Picture(state);
       }
-      if (plan.empty()) return fail("every move dies after step " + std::to_string(r.Steps));
+      if (plan.empty()) return fail("every move dies after step " + std::to_string(r.steps));
     }
     host.keys = planned ? KeyFor(plan[next]) : 0;
     const Spot before = HeadNow(state);
     const std::int32_t points = state.field->foodLeft;
     PlayUpdate(state, host);
-    ++r.Ticks;
-    if (state.field->foodLeft < points) ++r.Eaten;
+    ++r.ticks;
+    if (state.field->foodLeft < points) ++r.eaten;
     if (state.phase == Phase::DeathPause)
-      return fail("the snake died at step " + std::to_string(r.Steps + 1));
+      return fail("the snake died at step " + std::to_string(r.steps + 1));
     if (HeadNow(state) == before) continue;
 
-    ++r.Steps;
+    ++r.steps;
     if (planned) {
       if (HeadNow(state) != Moved(before, plan[next])) {
         return fail(std::string("the game did not move ") + MoveName(plan[next]) + " at step " +
-                    std::to_string(r.Steps));
+                    std::to_string(r.steps));
       }
       ++next;
     }
   }
-  r.Won = state.phase == Phase::LevelCompletePause;
-  r.FoodLeft = state.field->foodLeft;
-  r.Length = state.snake->length;
+  r.won = state.phase == Phase::LevelCompletePause;
+  r.foodLeft = state.field->foodLeft;
+  r.length = state.snake->length;
   return r;
 }
 
@@ -218,13 +218,13 @@ class LevelPlay : public ::testing::TestWithParam<int> {};
 TEST_P(LevelPlay, IsWonByThePlayer) {
   const int level = GetParam();
   const PlayResult r = PlayLevel(level, KREL_RUN_DIR, kMaxSteps);
-  ASSERT_TRUE(r.Won) << r.Failure;
-  EXPECT_EQ(r.Eaten, 10);
-  EXPECT_EQ(r.FoodLeft, 0);
-  EXPECT_EQ(r.Length, 10 * level + 10);
-  std::cout << "[ level " << level << " ] won in " << r.Steps << " steps (" << r.Ticks
+  ASSERT_TRUE(r.won) << r.failure;
+  EXPECT_EQ(r.eaten, 10);
+  EXPECT_EQ(r.foodLeft, 0);
+  EXPECT_EQ(r.length, 10 * level + 10);
+  std::cout << "[ level " << level << " ] won in " << r.steps << " steps (" << r.ticks
             << " ticks at " << kFrameRate << " frames/s)\n";
-  RecordProperty("steps", r.Steps);
+  RecordProperty("steps", r.steps);
 }
 
 // Keeps every rule the build checks and still can't be won: one food lies in a room
@@ -265,9 +265,9 @@ TEST(LevelPlayer, DoesNotWinALevelThatCannotBeWon) {
   const PlayResult r = PlayLevel(1, dir, 300);
   std::filesystem::remove_all(dir);
 
-  EXPECT_FALSE(r.Won);
-  EXPECT_EQ(r.Eaten, 9) << r.Failure;
-  EXPECT_NE(r.Failure.find("not won within 300 steps"), std::string::npos) << r.Failure;
+  EXPECT_FALSE(r.won);
+  EXPECT_EQ(r.eaten, 9) << r.failure;
+  EXPECT_NE(r.failure.find("not won within 300 steps"), std::string::npos) << r.failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::Range(1, kPlayedLevels + 1),

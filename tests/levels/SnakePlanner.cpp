@@ -102,9 +102,9 @@ std::vector<Spot> Targets(const Situation& s) {
 // vacated: the step it reaches each cell at (-1: never), how many cells it reaches,
 // and whether its tail's cell is one of them.
 struct Reach {
-  std::array<std::array<int, kSide + 1>, kSide + 1> Dist{};  // -1: out of reach
+  std::array<std::array<int, kSide + 1>, kSide + 1> dist{};  // -1: out of reach
   int cells = 0;
-  bool Tail = false;
+  bool tail = false;
 };
 
 Reach ReachFrom(const Situation& s) {
@@ -115,21 +115,21 @@ Reach ReachFrom(const Situation& s) {
     freeAt[c.x][c.y] = std::max(freeAt[c.x][c.y], length - j + (s.growing ? 1 : 0));
   }
   Reach r;
-  for (auto& col : r.Dist) col.fill(-1);
+  for (auto& col : r.dist) col.fill(-1);
   const Spot head = s.body.front();
   const Spot tail = s.body.back();
   std::deque<Spot> todo{head};
-  r.Dist[head.x][head.y] = 0;
+  r.dist[head.x][head.y] = 0;
   while (!todo.empty()) {
     const Spot c = todo.front();
     todo.pop_front();
     for (const Move m : kMoves) {
       const Spot n = Moved(c, m);
-      if (!Walkable(s.cells, n) || r.Dist[n.x][n.y] >= 0) continue;
-      const int t = r.Dist[c.x][c.y] + 1;
+      if (!Walkable(s.cells, n) || r.dist[n.x][n.y] >= 0) continue;
+      const int t = r.dist[c.x][c.y] + 1;
       if (freeAt[n.x][n.y] > t) continue;
-      if (n == tail) r.Tail = true;
-      r.Dist[n.x][n.y] = t;
+      if (n == tail) r.tail = true;
+      r.dist[n.x][n.y] = t;
       ++r.cells;
       todo.push_back(n);
     }
@@ -140,7 +140,7 @@ Reach ReachFrom(const Situation& s) {
 }  // namespace
 
 bool TailInReach(const Situation& s) {
-  return ReachFrom(s).Tail;
+  return ReachFrom(s).tail;
 }
 
 std::optional<std::vector<Move>> SnakePlanner::Search(const Situation& now) const {
@@ -156,8 +156,8 @@ std::optional<std::vector<Move>> SnakePlanner::Search(const Situation& now) cons
     std::vector<Spot> body;
     bool growing;
     Move heading;
-    int Steps;
-    int Parent;
+    int steps;
+    int parent;
   };
   std::vector<Node> nodes;
   nodes.push_back({now.body, now.growing, now.heading, 0, -1});
@@ -170,8 +170,8 @@ std::optional<std::vector<Move>> SnakePlanner::Search(const Situation& now) cons
 
   auto pathTo = [&](int node) {
     std::vector<Move> moves;
-    for (int n = node; nodes[static_cast<std::size_t>(n)].Parent >= 0;
-         n = nodes[static_cast<std::size_t>(n)].Parent)
+    for (int n = node; nodes[static_cast<std::size_t>(n)].parent >= 0;
+         n = nodes[static_cast<std::size_t>(n)].parent)
       moves.push_back(nodes[static_cast<std::size_t>(n)].heading);
     std::reverse(moves.begin(), moves.end());
     return moves;
@@ -185,7 +185,7 @@ std::optional<std::vector<Move>> SnakePlanner::Search(const Situation& now) cons
     for (const Move m : kMoves) {
       const Node& from = nodes[static_cast<std::size_t>(index)];
       if (Reverses(from.heading, m)) continue;
-      Node next{from.body, from.growing, m, from.Steps + 1, index};
+      Node next{from.body, from.growing, m, from.steps + 1, index};
       if (!Advance(now.cells, next.body, next.growing, m)) continue;
       const Spot head = next.body.front();
       if (IsTarget(now, head)) {
@@ -205,9 +205,9 @@ std::optional<std::vector<Move>> SnakePlanner::Search(const Situation& now) cons
         nodes.push_back(std::move(next));
         return pathTo(static_cast<int>(nodes.size()) - 1);
       }
-      if (!seen.insert(Key(head, m, next.Steps)).second) continue;
-      const int f = next.Steps + estimate(head);
-      const int steps = next.Steps;
+      if (!seen.insert(Key(head, m, next.steps)).second) continue;
+      const int f = next.steps + estimate(head);
+      const int steps = next.steps;
       nodes.push_back(std::move(next));
       open.emplace(f, -steps, static_cast<int>(nodes.size()) - 1);
     }
@@ -227,7 +227,7 @@ std::optional<Move> SnakePlanner::Wander(const Situation& now) const {
     next.heading = m;
     const Reach r = ReachFrom(next);
     const Spot tail = next.body.back();
-    const std::tuple<bool, int, int> score{r.Tail, r.Tail ? r.Dist[tail.x][tail.y] : r.cells,
+    const std::tuple<bool, int, int> score{r.tail, r.tail ? r.dist[tail.x][tail.y] : r.cells,
                                            r.cells};
     if (!best || score > bestScore) {
       best = m;

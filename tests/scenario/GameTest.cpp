@@ -19,22 +19,22 @@ using test::LevelGrid;
 class ScriptedDialogs final : public Dialogs {
  public:
   Answer Confirm(const std::string& text) override {
-    Questions.push_back(text);
-    if (WhileOpen) WhileOpen();
-    if (Answers.empty()) return Answer::No;
-    const Answer a = Answers.front();
-    Answers.pop_front();
+    questions.push_back(text);
+    if (whileOpen) whileOpen();
+    if (answers.empty()) return Answer::No;
+    const Answer a = answers.front();
+    answers.pop_front();
     return a;
   }
   void ShowError(const std::string& text, const std::string& caption) override {
-    Errors.push_back(caption + ": " + text);
+    errors.push_back(caption + ": " + text);
   }
-  bool QuitRequested() const override { return Quit; }
-  std::function<void()> WhileOpen;  // what the player does while the box is open
-  bool Quit = false;
-  std::deque<Answer> Answers;
-  std::vector<std::string> Questions;
-  std::vector<std::string> Errors;
+  bool QuitRequested() const override { return quit; }
+  std::function<void()> whileOpen;  // what the player does while the box is open
+  bool quit = false;
+  std::deque<Answer> answers;
+  std::vector<std::string> questions;
+  std::vector<std::string> errors;
 };
 
 // The whole game headless: the real form and its tick, a clock, keys, boxes and a
@@ -168,7 +168,7 @@ TEST_F(GameTest, MenuHighlightFollowsUpAndDownFromTheNextTick) {
   Hold(0);
   const std::uint32_t kEsc = 27;
   game->KeyDown(kEsc);
-  EXPECT_TRUE(boxes.Questions.empty()) << "Esc does nothing in the menu";
+  EXPECT_TRUE(boxes.questions.empty()) << "Esc does nothing in the menu";
   EXPECT_TRUE(sounds.empty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(GameTest, EnterHeldAtTheFirstMenuStartsLevelOne) {
   EXPECT_EQ(display->Flips(), 2);
   EXPECT_TRUE(Shows("krelgolova", 160 + 11 * 25, 65 + 11 * 25));
   EXPECT_TRUE(Shows("zemla", 182, 87));
-  EXPECT_TRUE(boxes.Errors.empty());
+  EXPECT_TRUE(boxes.errors.empty());
 }
 
 TEST_F(GameTest, DeathPauseKeepsTheFrameThenShowsThePanelThenRepeatsTheLevel) {
@@ -244,7 +244,7 @@ TEST_F(GameTest, FourthDeathEndsTheGameInTheMenu) {
 TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
   for (bool withEleven : {false, true}) {
     SCOPED_TRACE(withEleven ? "with 11.lev" : "without 11.lev");
-    boxes.Errors.clear();
+    boxes.errors.clear();
     if (withEleven) WriteLevel(11, test::EarthLevel());
     WriteLevel(1, test::EarthLevel());
     WriteLevel(10, test::EarthLevel());
@@ -257,9 +257,9 @@ TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
     EXPECT_EQ(state->level, 11);
     EXPECT_EQ(state->mode, Mode::Menu);
     if (withEleven) {
-      EXPECT_TRUE(boxes.Errors.empty());
+      EXPECT_TRUE(boxes.errors.empty());
     } else {
-      EXPECT_EQ(boxes.Errors, std::vector<std::string>{"Krel: File not found."});
+      EXPECT_EQ(boxes.errors, std::vector<std::string>{"Krel: File not found."});
     }
     Tick();
     EXPECT_TRUE(Shows("mstart", 271, 248));
@@ -274,7 +274,7 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
   // While the box is open the game stands: the timer is off and passes tick nothing.
   int flipsWhileOpen = -1;
   Snake::Segment headWhileOpen{};
-  boxes.WhileOpen = [&] {
+  boxes.whileOpen = [&] {
     EXPECT_FALSE(game->TimerHooked());
     const std::uint64_t flips = display->Flips();
     headWhileOpen = state->snake->segments[1];
@@ -282,19 +282,19 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
     flipsWhileOpen = static_cast<int>(display->Flips() - flips);
     EXPECT_EQ(state->snake->segments[1], headWhileOpen);
   };
-  boxes.Answers.push_back(Answer::No);
+  boxes.answers.push_back(Answer::No);
   game->KeyDown(kEsc);
   EXPECT_EQ(flipsWhileOpen, 0);
   EXPECT_EQ(state->mode, Mode::InGame);
   game->KeyDown(kEsc);  // the box closed without an answer: No as well
   EXPECT_EQ(state->mode, Mode::InGame);
-  EXPECT_EQ(boxes.Questions, (std::vector<std::string>{"Хотите выйти?", "Хотите выйти?"}));
+  EXPECT_EQ(boxes.questions, (std::vector<std::string>{"Хотите выйти?", "Хотите выйти?"}));
   // After the box the game goes on from where it stood.
-  boxes.WhileOpen = nullptr;
+  boxes.whileOpen = nullptr;
   Tick(120);  // a second for the first rate, then steps
   EXPECT_NE(state->snake->segments[1], headWhileOpen) << "the snake moves on";
   EXPECT_EQ(state->mode, Mode::InGame);
-  boxes.Answers.push_back(Answer::Yes);
+  boxes.answers.push_back(Answer::Yes);
   game->KeyDown(kEsc);
   EXPECT_EQ(state->mode, Mode::Menu);
   EXPECT_TRUE(state->startHighlighted);
@@ -302,7 +302,7 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
   EXPECT_TRUE(Shows("mstart", 271, 248));
   game->KeyDown(kEsc);
   game->KeyDown('W');
-  EXPECT_EQ(boxes.Questions.size(), 3u) << "Esc in the menu and other keys ask nothing";
+  EXPECT_EQ(boxes.questions.size(), 3u) << "Esc in the menu and other keys ask nothing";
 }
 
 TEST_F(GameTest, ALongBoxDoesNotLowerTheFirstRateMeasuredAfterIt) {
@@ -311,7 +311,7 @@ TEST_F(GameTest, ALongBoxDoesNotLowerTheFirstRateMeasuredAfterIt) {
   Tick(200);  // well past the first measured second: the rate reads about 62
   ASSERT_GE(game->FrameRate(), 60);
   // Ten seconds with the box open: the timer is off, so they belong to no window.
-  boxes.WhileOpen = [this] { now += 10000; };
+  boxes.whileOpen = [this] { now += 10000; };
   game->KeyDown(27);
   Tick(70);
   EXPECT_GE(game->FrameRate(), 60) << "the window restarted when the box closed";
@@ -322,7 +322,7 @@ TEST_F(GameTest, EscYesDuringADeathPauseCarriesThePauseIntoTheNewGame) {
   StartNewGame();
   PlayUntilPause();
   Pause(30000);
-  boxes.Answers.push_back(Answer::Yes);
+  boxes.answers.push_back(Answer::Yes);
   game->KeyDown(27);
   Tick();  // a menu tick
   StartNewGame();
@@ -346,7 +346,7 @@ TEST_F(GameTest, EscYesDuringALevelCompletePauseGoesOnToLevelTwo) {
   Tick();
   CompleteLevel(*state);
   Pause(10);
-  boxes.Answers.push_back(Answer::Yes);
+  boxes.answers.push_back(Answer::Yes);
   game->KeyDown(27);
   StartNewGame();
   Pause(90000);
@@ -361,7 +361,7 @@ TEST_F(GameTest, MissingLevelFileIsReportedAndPlayGoesOn) {
   state->level = 4;
   CompleteLevel(*state);
   Pause(90000);  // the pause ends by starting level 5, which is missing
-  EXPECT_EQ(boxes.Errors, std::vector<std::string>{"Krel: File not found."});
+  EXPECT_EQ(boxes.errors, std::vector<std::string>{"Krel: File not found."});
   EXPECT_EQ(state->level, 5);
   EXPECT_EQ(state->phase, Phase::Play);
   EXPECT_EQ(state->field->Cell(1, 1), Food);
@@ -387,8 +387,8 @@ TEST_F(GameTest, KeysPressedForTheBoxDoNothingOnceItHasClosed) {
   StartNewGame();
   Tick();
   // Yes is answered with Enter, which is still down when the menu comes back.
-  boxes.Answers.push_back(Answer::Yes);
-  boxes.WhileOpen = [this] { Hold(input::kConfirm); };
+  boxes.answers.push_back(Answer::Yes);
+  boxes.whileOpen = [this] { Hold(input::kConfirm); };
   game->KeyDown(27);
   Tick(3);
   EXPECT_EQ(state->mode, Mode::Menu) << "the Enter that answered the box starts no game";
@@ -438,9 +438,9 @@ TEST_F(LoopTest, AHeldEscOpensOneBoxAndAQuitRequestInABoxEndsTheLoop) {
   clockHook = [&] {
     if (++passes == 10) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
   };
-  boxes.WhileOpen = [&] { boxes.Quit = boxes.Questions.size() == 2; };
+  boxes.whileOpen = [&] { boxes.quit = boxes.questions.size() == 2; };
   RunMessageLoop(*game);
-  EXPECT_EQ(boxes.Questions.size(), 2u) << "one box per press, none per repeat";
+  EXPECT_EQ(boxes.questions.size(), 2u) << "one box per press, none per repeat";
   EXPECT_TRUE(game->Ended()) << "the quit request in the box ended the loop";
   EXPECT_EQ(state->mode, Mode::InGame);
 }
@@ -474,10 +474,10 @@ TEST(RunProgramTest, StartUpFailuresAreReportedAndGiveExitCodeOne) {
     env.makeDisplay = c.makeDisplay;
     env.openSound = false;
     EXPECT_EQ(RunProgram(std::move(env)), 1) << c.name;
-    ASSERT_EQ(boxes.Errors.size(), 1u) << c.name;
-    EXPECT_EQ(boxes.Errors[0].substr(0, c.report.size()), c.report) << c.name;
+    ASSERT_EQ(boxes.errors.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.errors[0].substr(0, c.report.size()), c.report) << c.name;
     if (c.makeDisplay) {
-      EXPECT_EQ(boxes.Errors[0], c.report) << c.name;
+      EXPECT_EQ(boxes.errors[0], c.report) << c.name;
     }
   }
 }
@@ -490,8 +490,8 @@ TEST(GameBoxesTest, EveryErrorIsWrittenToStderrWithItsCaption) {
   testing::internal::CaptureStderr();
   boxes.ShowError("File not found.", "Krel");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Krel: File not found.\n");
-  EXPECT_EQ(inner->Errors, std::vector<std::string>{"Krel: File not found."});
-  inner->Quit = true;
+  EXPECT_EQ(inner->errors, std::vector<std::string>{"Krel: File not found."});
+  inner->quit = true;
   EXPECT_TRUE(boxes.QuitRequested());
 }
 

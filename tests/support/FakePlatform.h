@@ -14,25 +14,25 @@ namespace krel::test {
 class FakePlatform final : public Platform {
  public:
   void PollInputStates() override {
-    ++Polls;
-    polled_ = Held;
+    ++polls;
+    polled_ = held;
   }
   std::uint8_t InputStates() const override { return polled_; }
-  void PlaySound(const std::string& name) override { Sounds.push_back(name); }
-  std::int32_t FrameRate() const override { return Rate; }
-  void SetTimerEnabled(bool enabled) override { TimerEnabled = enabled; }
-  void HideCursor() override { ++CursorHides; }
-  void DrawPauseScreen() override { ++PauseScreens; }
-  void EndProgram() override { Ended = true; }
+  void PlaySound(const std::string& name) override { sounds.push_back(name); }
+  std::int32_t FrameRate() const override { return rate; }
+  void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
+  void HideCursor() override { ++cursorHides; }
+  void DrawPauseScreen() override { ++pauseScreens; }
+  void EndProgram() override { ended = true; }
 
-  std::uint8_t Held = 0;
-  std::int32_t Rate = 60;
-  std::vector<std::string> Sounds;
-  int Polls = 0;
-  bool TimerEnabled = false;
-  int CursorHides = 0;
-  int PauseScreens = 0;
-  bool Ended = false;
+  std::uint8_t held = 0;
+  std::int32_t rate = 60;
+  std::vector<std::string> sounds;
+  int polls = 0;
+  bool timerEnabled = false;
+  int cursorHides = 0;
+  int pauseScreens = 0;
+  bool ended = false;
 
  private:
   std::uint8_t polled_ = 0;
