@@ -57,8 +57,11 @@ class Screenshot:
         header_size, depth, bpp, self.stride = fields[0], fields[3], fields[11], fields[12]
         byte_order, ncolors = fields[7], fields[19]
         self.width, self.height = fields[4], fields[5]
-        if depth != 24 or bpp != 32 or byte_order != 0:
+        # 24 bits to a pixel when windows of other visuals are on the screen (a window
+        # manager's frames), 32 otherwise; blue, green, red in that order either way.
+        if depth != 24 or bpp not in (24, 32) or byte_order != 0:
             raise ValueError(f"unexpected screen format: depth {depth}, {bpp} bpp")
+        self.bytes_per_pixel = bpp // 8
         self.base = header_size + 12 * ncolors
         self.frame = placement(self.width, self.height)
 
@@ -70,7 +73,7 @@ class Screenshot:
         return self.screen_pixel(*self.to_screen(x, y))
 
     def screen_pixel(self, x, y):
-        o = self.base + y * self.stride + x * 4
+        o = self.base + y * self.stride + x * self.bytes_per_pixel
         return self.xwd[o + 2], self.xwd[o + 1], self.xwd[o]
 
     def save_png(self, path):
@@ -100,18 +103,22 @@ class GameTestCase(unittest.TestCase):
         self.game = None
         self.env = None
         self.wm = None
+        self._window_size = None
         self.display = self._start_xvfb()
         self.addCleanup(self._cleanup)
         if self.window_manager:
             self._start_window_manager()
 
     def _start_xvfb(self):
+        # -noreset: by default the server starts afresh whenever its last client leaves,
+        # and a client that comes in meanwhile (the game, the window manager) finds
+        # no server.
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{self.screen[0]}x{self.screen[1]}x24", "-fp", "built-ins", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+             f"{self.screen[0]}x{self.screen[1]}x24", "-fp", "built-ins", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
             number = f.readline().strip()
@@ -119,14 +126,20 @@ class GameTestCase(unittest.TestCase):
         return ":" + number
 
     def _start_window_manager(self):
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"],
-                                   env={**os.environ, "DISPLAY": self.display},
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wm_log = os.path.join(self.out_dir, f"{self.id()}.openbox.log")
+        with open(self.wm_log, "w") as log:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"],
+                                       env={**os.environ, "DISPLAY": self.display,
+                                            "HOME": self.home},
+                                       stdout=log, stderr=subprocess.STDOUT)
 
         def managing():
             out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                  capture_output=True, text=True,
                                  env={**os.environ, "DISPLAY": self.display}).stdout
+            if self.wm.poll() is not None:
+                with open(self.wm_log) as log:
+                    self.fail(f"the window manager ended: {log.read()[-2000:]}")
             return "window id" in out
         self.wait_for(managing, "the window manager")
 
@@ -147,7 +160,7 @@ class GameTestCase(unittest.TestCase):
         with open(os.path.join(self.work, f"{n}.lev"), "wb") as f:
             f.write(level_bytes(grid))
 
-    def start_game(self, extra_env=None, command=None, cwd=None):
+    def start_game(self, extra_env=None, command=None, cwd=None, window_size=None):
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "DISPLAY": self.display,
@@ -160,6 +173,7 @@ class GameTestCase(unittest.TestCase):
         if extra_env:
             env.update(extra_env)
         self.env = env
+        self._window_size = window_size
         self.game = subprocess.Popen(command or [self.binary], cwd=cwd or self.work, env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = self.wait_for(self._game_window, "the game's window")
@@ -183,9 +197,9 @@ class GameTestCase(unittest.TestCase):
         return found
 
     def _game_window(self):
-        """The game's window: it covers the whole screen."""
+        """The game's window: it covers the whole screen, or has the size asked for."""
         for wid, w, h in self.windows():
-            if (w, h) == self.screen:
+            if (w, h) == (self._window_size or self.screen):
                 return wid
         return None
 
@@ -247,19 +261,22 @@ class GameTestCase(unittest.TestCase):
 
     @staticmethod
     def buttons(shot):
-        """Centres of the box's buttons on the frame, left to right."""
-        for y in range(200, 420):
-            runs, x = [], 150
+        """Centres of the box's buttons on the frame, left to right: runs of their face
+        colour a little below the top of the highest one, above their labels."""
+        def runs(y):
+            found, x = [], 150
             while x < 650:
                 if near(shot.pixel(x, y), (0xE1, 0xE1, 0xE1), 2):
                     left = x
                     while x < 650 and near(shot.pixel(x, y), (0xE1, 0xE1, 0xE1), 2):
                         x += 1
                     if x - left >= 40:
-                        runs.append(((left + x) // 2, y + 10))
+                        found.append(((left + x) // 2, y + 10))
                 x += 1
-            if runs:
-                return runs
+            return found
+        for y in range(200, 420):
+            if runs(y):
+                return runs(y + 3)
         return []
 
     def wait_box(self, what="the box"):

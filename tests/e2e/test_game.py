@@ -10,8 +10,8 @@ import tempfile
 import time
 import unittest
 
-from krelwin import (EARTH, EXIT, FOOD, WATER, GameTestCase, cell_pixel, earth_level, head_of,
-                     near)
+from krelwin import (EARTH, EXIT, FOOD, HEIGHT, WATER, WIDTH, GameTestCase, cell_pixel,
+                     earth_level, head_of, near, placement)
 
 
 def deadly_level(level):
@@ -160,6 +160,54 @@ class BoxesOnALargeScreen(Boxes):
 class BoxesOnALargeScreenUnderAWindowManager(Boxes):
     screen = (1920, 1080)
     window_manager = True
+
+
+class WindowMode(GameTestCase):
+    """A window on a desktop with a window manager: --window, F11 both ways, and the
+    frame scaled into whatever size the window is given."""
+
+    screen = (1920, 1080)
+    window_manager = True
+
+    def sizes(self):
+        """Sizes of the windows named Krel."""
+        return {(w, h) for _, w, h in self.windows()}
+
+    def frame_in_window(self, shot, x0, y0, w, h):
+        """The menu's highlighted entry lies where the frame, scaled into the window's
+        area with its aspect kept, puts it."""
+        fx, fy, fw, fh = placement(w, h)
+        sx = x0 + fx + int(400 * fw / WIDTH)
+        sy = y0 + fy + int(262 * fh / HEIGHT)
+        return any(near(shot.screen_pixel(sx + dx, sy), (0xF8, 0x93, 0x7F), 12)
+                   for dx in range(-60, 60))
+
+    def test_window_option_f11_and_resizing(self):
+        self.start_game(command=[self.binary, "--window"], window_size=(WIDTH, HEIGHT))
+        self.assertNotIn(self.screen, self.sizes(), "starts in a window, not full screen")
+        self.wait_for(lambda: self.frame_in_window(self.screenshot(), *self.window_area()),
+                      "the menu in the window")
+        self.xdo("windowsize", "--sync", self.window, "1000", "500")
+        self.wait_for(lambda: self.frame_in_window(self.screenshot(), *self.window_area()),
+                      "the menu scaled into the resized window")
+        self.screenshot().save_png(os.path.join(self.out_dir, "window-1000x500.png"))
+        self.press("F11")
+        self.wait_for(lambda: self.screen in self.sizes(), "full screen after F11")
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
+                      "the whole frame on the screen")
+        self.press("F11")
+        self.wait_for(lambda: self.screen not in self.sizes(), "a window again after F11")
+        self.wait_for(lambda: self.frame_in_window(self.screenshot(), *self.window_area()),
+                      "the menu in the window again")
+        # F11 is the desktop's key: the menu saw nothing of it.
+        self.assertIsNone(self.game.poll())
+
+    def window_area(self):
+        out = subprocess.run(["xwininfo", "-id", self.window], capture_output=True, text=True,
+                             env={**os.environ, "DISPLAY": self.display}).stdout
+        get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
+        return (get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"),
+                get("Height"))
 
 
 class Sound(GameTestCase):
