@@ -46,6 +46,15 @@ TEST_F(SessionTest, NewGameStartsLevelOneWithThreeLives) {
   EXPECT_EQ(state.tickCount, 123);
 }
 
+TEST_F(SessionTest, ALevelStartLeavesTheTurnPermissionAsItWas) {
+  for (bool permission : {true, false}) {
+    state.canTurn = permission;
+    state.level = 0;
+    StartLevel(state, host);
+    EXPECT_EQ(state.canTurn, permission);
+  }
+}
+
 TEST_F(SessionTest, BrokenLevelFileLeavesTheStartDone) {
   state.level = 4;  // asks for 5.lev, which is missing
   try {

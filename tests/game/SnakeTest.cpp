@@ -296,6 +296,7 @@ TEST_F(SnakeTest, CellRules) {
   };
   const Case cases[] = {
       {Exit, 1, Phase::Play, 0},         {Exit, 0, Phase::LevelCompletePause, 0},
+      {Exit, -1, Phase::Play, 0},  // more food than ten eaten: closed for good
       {Water, 10, Phase::DeathPause, 1}, {Mushroom, 10, Phase::DeathPause, 1},
       {Sand, 10, Phase::DeathPause, 1},  {6, 10, Phase::DeathPause, 1},
       {-1, 10, Phase::DeathPause, 1},    {Earth, 10, Phase::Play, 0},

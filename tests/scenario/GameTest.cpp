@@ -313,8 +313,12 @@ TEST_F(GameTest, ALongBoxDoesNotLowerTheFirstRateMeasuredAfterIt) {
   // Ten seconds with the box open: the timer is off, so they belong to no window.
   boxes.whileOpen = [this] { now += 10000; };
   game->KeyDown(27);
-  Tick(70);
-  EXPECT_GE(game->FrameRate(), 60) << "the window restarted when the box closed";
+  // Had the window gone on through the box, the first tick after it would close it
+  // with a handful of ticks over ten seconds.
+  for (int i = 0; i < 70; ++i) {
+    Tick();
+    ASSERT_GE(game->FrameRate(), 60) << "tick " << i << " after the box";
+  }
 }
 
 TEST_F(GameTest, EscYesDuringADeathPauseCarriesThePauseIntoTheNewGame) {
