@@ -292,17 +292,22 @@ def krel_menu(krel):
         return s.cpu_share(WINDOW)
 
 
+def into_play(s, krel):
+    """Starts the game in the server and a new game from its menu."""
+    s.start([krel])
+    s.focus("Krel")
+    s.wait_for(lambda: menu_shown(s.shot()), "the menu", 60)
+    s.hold("Return")
+    s.wait_for(lambda: play_shown(s.shot()), "the play screen")
+
+
 def krel_playing(krel):
     """CPU share while the snake goes round a square on earth, and the peak memory after."""
     hx, hy = head_of(1)
     tail = cell_pixel(hx, hy + 9)  # the start column's bottom: left for good unless it dies
     with Server() as s:
         s.write_level(1, earth_level())
-        s.start([krel])
-        s.focus("Krel")
-        s.wait_for(lambda: menu_shown(s.shot()), "the menu", 60)
-        s.hold("Return")
-        s.wait_for(lambda: play_shown(s.shot()), "the play screen")
+        into_play(s, krel)
         shown = time.monotonic()
         # A turn every 2 s (about six steps) keeps it on a square above its start, far
         # from the water and from its own tail.
@@ -345,11 +350,7 @@ def krel_pause(krel):
     hx, hy = head_of(1)
     with Server() as s:
         s.write_level(1, water_ahead_level())
-        s.start([krel])
-        s.focus("Krel")
-        s.wait_for(lambda: menu_shown(s.shot()), "the menu", 60)
-        s.hold("Return")
-        s.wait_for(lambda: play_shown(s.shot()), "the play screen")
+        into_play(s, krel)
         seen = {}  # what was seen first: (when, time since the screenshot before)
         samples = []  # (time, CPU seconds) at each screenshot
         end = time.monotonic() + 30
