@@ -29,8 +29,8 @@ StatusPanel::Texts PanelTexts(Screen& s, const GameState& state) {
 
 // The black fill comes first, unless the backdrop drawn next covers every pixel of
 // it anyway.
-void FillUnder(Screen& s, const SDL_Surface* backdrop) {
-  if (backdrop->w < Display::kWidth || backdrop->h < Display::kHeight) s.display.Fill();
+bool NeedsFill(const SDL_Surface* backdrop) {
+  return backdrop->w < Display::kWidth || backdrop->h < Display::kHeight;
 }
 
 // The field's geometry and its used cells, column by column.
@@ -52,15 +52,16 @@ bool SameCells(const std::vector<std::int32_t>& cells, const Field& field) {
   return cell == cells.end();
 }
 
-bool ShowsPlay(const FrameMemory& m, const Display& d, const GameState& state,
-               const StatusPanel::Texts& panel) {
-  if (m.kind != FrameMemory::Kind::Play || m.drawCount != d.DrawCount() || m.panel != panel)
+// The cells a play frame showed are those of the field layer it was composed from.
+bool ShowsPlay(const Screen& s, const GameState& state, const StatusPanel::Texts& panel) {
+  const FrameMemory& m = s.shown;
+  if (m.kind != FrameMemory::Kind::Play || m.drawCount != s.display.DrawCount() || m.panel != panel)
     return false;
   const Snake& snake = *state.snake;
   if (m.segments.size() != static_cast<std::size_t>(snake.length) ||
       !std::equal(m.segments.begin(), m.segments.end(), snake.segments.begin() + 1))
     return false;
-  return SameCells(m.cells, *state.field);
+  return SameCells(s.fieldLayer.cells, *state.field);
 }
 
 // The background and every cell, drawn only when a cell has changed since.
@@ -69,9 +70,7 @@ const SDL_Surface* FieldPixels(Screen& s, const Field& field) {
   if (layer.pixels && SameCells(layer.cells, field)) return layer.pixels.get();
   if (!layer.pixels) layer.pixels = MakeArgbSurface(Display::kWidth, Display::kHeight);
   SDL_Surface* surface = layer.pixels.get();
-  // The black fill comes first, unless the backdrop covers every pixel of it anyway.
-  if (s.background->w < surface->w || s.background->h < surface->h)
-    SDL_FillRect(surface, nullptr, 0);
+  if (NeedsFill(s.background)) SDL_FillRect(surface, nullptr, 0);
   Pictures::Draw(surface, s.background, 0, 0);
   for (std::int32_t x = 1; x <= field.width; ++x) {
     for (std::int32_t y = 1; y <= field.height; ++y) {
@@ -104,7 +103,6 @@ void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& pa
   m.drawCount = s.display.DrawCount();
   m.panel = panel;
   m.segments.assign(snake.segments.begin() + 1, snake.segments.begin() + 1 + snake.length);
-  m.cells = s.fieldLayer.cells;
 }
 
 }  // namespace
@@ -130,12 +128,12 @@ void DrawStatusPanel(Screen& s, const GameState& state) {
 
 void DrawPlayScreen(Screen& s, const GameState& state) {
   const StatusPanel::Texts panel = PanelTexts(s, state);
-  if (!ShowsPlay(s.shown, s.display, state, panel)) ComposePlay(s, state, panel);
+  if (!ShowsPlay(s, state, panel)) ComposePlay(s, state, panel);
   s.display.Flip();
 }
 
 void DrawPauseScreen(Screen& s, const GameState& state) {
-  FillUnder(s, s.background);
+  if (NeedsFill(s.background)) s.display.Fill();
   Pictures::Draw(s.display.Canvas(), s.background, 0, 0);
   DrawStatusPanel(s, state);
   s.display.Flip();
@@ -148,7 +146,7 @@ void MenuTick(Screen& s, GameState& state, Platform& host) {
                     m.exitHighlighted == state.exitHighlighted;
   if (!same) {
     const SDL_Surface* menu = s.pictures.Find("menu");
-    FillUnder(s, menu);
+    if (NeedsFill(menu)) s.display.Fill();
     SDL_Surface* surface = s.display.Canvas();
     Pictures::Draw(surface, menu, 0, 0);
     // The highlight drawn is the one from before this tick's keys.

@@ -28,7 +28,6 @@ struct FrameMemory {
   std::uint64_t drawCount = 0;  // the display's count right after composing
   bool startHighlighted = false;
   bool exitHighlighted = false;
-  std::vector<std::int32_t> cells;
   std::vector<Snake::Segment> segments;
   std::array<std::string, 9> panel;
 };
