@@ -7,8 +7,9 @@ PACKAGE_BUILD := build-package
 
 .PHONY: deps build run test bench install package clean
 
+# Each target installs only what it needs; see the groups in scripts/install-deps.sh.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh build
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKREL_TESTS=OFF
@@ -17,12 +18,14 @@ build: deps
 run: build
 	cd $(BUILD)/run && ../krel
 
-test: deps
+test:
+	@bash scripts/install-deps.sh test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKREL_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench:
+	@bash scripts/install-deps.sh bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_TESTS=OFF -DKREL_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/krel_bench
@@ -32,7 +35,8 @@ install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 # The Debian package, from a Release tree of its own.
-package: deps
+package:
+	@bash scripts/install-deps.sh package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_SANITIZE=OFF -DKREL_TESTS=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack

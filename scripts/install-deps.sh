@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its build and its tests need.
-# Does nothing when all of them are present already.
+# Installs the Debian packages that one make target needs, and nothing more:
+#   install-deps.sh build     compiler, CMake and the libraries and font the game uses
+#   install-deps.sh test      build, plus every test suite's tools
+#   install-deps.sh bench     build, plus the benchmark's X server and screenshots
+#   install-deps.sh package   build, plus the Debian packaging tools
+# Several groups may be named at once. Does nothing when all of them are present.
 set -euo pipefail
 
-packages=(
+build=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
+)
+# Real-window tests: an X server with no core fonts (the game draws its own boxes), a
+# light window manager to run under, key presses and screenshots.
+xserver=(xvfb xdotool x11-utils x11-apps imagemagick python3 libx11-6)
+test=(
   googletest libgtest-dev
   clang-tidy
-  # Real-window tests: an X server with no core fonts (the game draws its own boxes),
-  # a light window manager to run under, key presses and screenshots.
-  xvfb openbox xdotool x11-utils x11-apps imagemagick python3 libx11-6
-  # The package and its checks.
-  dpkg-dev file appstream desktop-file-utils groff-base
+  openbox
+  "${xserver[@]}"
 )
+bench=("${xserver[@]}")
+package=(dpkg-dev file appstream desktop-file-utils groff-base)
+
+[ $# -gt 0 ] || set -- build
+packages=("${build[@]}")
+for group in "$@"; do
+  case "$group" in
+    build) ;;
+    test) packages+=("${test[@]}" "${package[@]}") ;;  # make test builds and checks the package too
+    bench) packages+=("${bench[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    *)
+      echo "install-deps.sh: unknown group '$group' (build, test, bench, package)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,6 +45,8 @@ for p in "${packages[@]}"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+# Each package once, in the order first named.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
 
 echo "Installing: ${missing[*]}"
 sudo=""
