@@ -54,7 +54,8 @@ int main() {
   state.field = std::make_unique<Field>();
   for (int x = 1; x <= 40; ++x)
     for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = (x + y) % 6;
-  state.snake = std::make_unique<Snake>(state);
+  const StartRow& row = kStartTable[9];
+  state.snake = std::make_unique<Snake>(row.length, row.startX, row.startY);
   Snake::Segment& head = state.snake->segments[1];
 
   std::vector<std::uint32_t> from(800 * 600, 0x123456), to(800 * 600);
@@ -76,15 +77,16 @@ int main() {
   });
   // Most ticks: nothing on the frame changed.
   const double same = MedianMicros(runs, [&] { DrawPlayScreen(screen, state); });
-  // The parts, drawn in the plain order with a lookup by name for every picture.
+  // The parts, drawn in the plain order: the background, then every cell.
   const double field = MedianMicros(runs, [&] {
     display.Fill();
-    images.DrawPicture(display.Canvas(), "background", 0, 0);
+    images.DrawPicture(display.Canvas(), Picture::Background, 0, 0);
   });
   const double cells = MedianMicros(runs, [&] {
     for (int x = 1; x <= 40; ++x)
       for (int y = 1; y <= 40; ++y)
-        images.DrawPicture(display.Canvas(), "zemla", 160 + 11 * x, 65 + 11 * y);
+        images.DrawPicture(display.Canvas(), Picture::Earth, kFieldOffsetX + kCellPitch * x,
+                           kFieldOffsetY + kCellPitch * y);
   });
   const double text = MedianMicros(runs, [&] { DrawStatusPanel(screen, state); });
 

@@ -33,7 +33,10 @@ void Game::Show() {
 void Game::Tick() {
   // The branch is chosen once, from the state at the start of the tick.
   if (state_.mode == Mode::Menu) {
-    MenuTick(*screen_, state_, *this);
+    // The highlight drawn is the one from before this tick's keys.
+    DrawMenu(*screen_, state_);
+    MenuUpdate(state_, *this);
+    if (!ended_) display_->Flip();
   } else if (state_.InPause()) {
     PauseTick(state_, *this);
   } else {
@@ -44,8 +47,7 @@ void Game::Tick() {
 
 void Game::OnDisplayReady() {
   HideCursor();
-  state_.startHighlighted = true;
-  state_.mode = Mode::Menu;
+  ShowMenu(state_);
 }
 
 void Game::KeyDown(std::uint16_t key) {
@@ -53,10 +55,7 @@ void Game::KeyDown(std::uint16_t key) {
     timer_.SetEnabled(false);
     const Answer answer = env_.boxes->Confirm("Хотите выйти?");
     AfterBox();
-    if (answer == Answer::Yes) {
-      state_.startHighlighted = true;
-      state_.mode = Mode::Menu;
-    }
+    if (answer == Answer::Yes) ShowMenu(state_);
   }
   timer_.SetEnabled(true);
 }

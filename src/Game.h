@@ -63,7 +63,7 @@ class Game final : public Platform, public LoopClient {
   // Platform
   void PollInputStates() override { keyboard_.Poll(); }
   std::uint8_t InputStates() const override { return keyboard_.States(); }
-  void PlaySound(const std::string& name) override { sounds_.PlaySound(name); }
+  void PlaySound(Sound sound) override { sounds_.PlaySound(sound); }
   std::int32_t FrameRate() const override { return timer_.FrameRate(); }
   void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
   void HideCursor() override;

@@ -12,7 +12,12 @@
 
 namespace krel {
 
-Field::Field() : width(40), height(40), foodLeft(10), offsetX(160), offsetY(65) {
+Field::Field()
+    : width(kFieldSide),
+      height(kFieldSide),
+      foodLeft(kLevelFood),
+      offsetX(kFieldOffsetX),
+      offsetY(kFieldOffsetY) {
   for (std::int32_t x = 1; x <= width; ++x)
     for (std::int32_t y = 1; y <= height; ++y) cells[x][y] = Food;
 }
@@ -121,8 +126,7 @@ void LoadLevelCells(Field& field, const std::string& path) {
 }
 
 void ReadLevelFile(GameState& state) {
-  state.levelFileName = std::to_string(state.level) + ".lev";
-  LoadLevelCells(*state.field, state.levelFileName);
+  LoadLevelCells(*state.field, LevelFileName(state.level));
 }
 
 }  // namespace krel

@@ -13,6 +13,15 @@ inline bool IsSafeCell(std::int32_t kind) {
   return kind == Food || kind == Exit || kind == Earth;
 }
 
+// The field every level has: 40 x 40 cells, ten of them food at the start.
+inline constexpr std::int32_t kFieldSide = 40;
+inline constexpr std::int32_t kLevelFood = 10;
+// Where cell (x, y) is drawn: its top-left pixel is at offset + pitch * (x, y), so the
+// 10-pixel pictures leave a one-pixel seam of background between cells.
+inline constexpr std::int32_t kFieldOffsetX = 160;
+inline constexpr std::int32_t kFieldOffsetY = 65;
+inline constexpr std::int32_t kCellPitch = 11;
+
 // The playfield: a 100 x 100 store indexed from 1, of which width x height is used.
 class Field {
  public:
@@ -43,8 +52,12 @@ void LoadLevelCells(Field& field, const std::string& path);
 
 struct GameState;
 
-// Reads the current level's file, "<level>.lev" in the working directory, into the
-// current field.
+// The file level `level` is read from, in the working directory.
+inline std::string LevelFileName(std::int32_t level) {
+  return std::to_string(level) + ".lev";
+}
+
+// Reads the current level's file into the current field.
 void ReadLevelFile(GameState& state);
 
 }  // namespace krel

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "game/Field.h"
 #include "game/Snake.h"
@@ -12,6 +11,9 @@ namespace krel {
 // Which branch the frame tick takes: the menu, or a game (played or paused).
 enum class Mode { InGame, Menu };
 
+// The menu's highlighted entry.
+enum class MenuEntry { Start, Exit };
+
 // Play, or the pause that follows a death or a completed level.
 enum class Phase { Play, DeathPause, LevelCompletePause };
 
@@ -19,9 +21,7 @@ enum class Phase { Play, DeathPause, LevelCompletePause };
 // Everything starts at zero; the field and snake live from one level start to the next.
 struct GameState {
   Mode mode = Mode::InGame;
-  // The menu's highlighted entry; the menu keys always set both together.
-  bool startHighlighted = false;
-  bool exitHighlighted = false;
+  MenuEntry highlighted = MenuEntry::Start;
   Phase phase = Phase::Play;
   std::int32_t tickCount = 0;  // in play: ticks since the last step; in a pause: pause ticks
   std::int32_t level = 0;
@@ -32,8 +32,6 @@ struct GameState {
   // Where the snake's layout starts; kept past the last level, which has no row.
   std::int32_t startX = 0;
   std::int32_t startY = 0;
-  bool layoutFlipped = false;
-  std::string levelFileName;
 
   bool InPause() const { return phase != Phase::Play; }
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "game/AssetIds.h"
 
 namespace krel {
 
@@ -20,7 +21,7 @@ class Platform {
  public:
   virtual void PollInputStates() = 0;
   virtual std::uint8_t InputStates() const = 0;
-  virtual void PlaySound(const std::string& name) = 0;
+  virtual void PlaySound(Sound sound) = 0;
   virtual std::int32_t FrameRate() const = 0;
   virtual void SetTimerEnabled(bool enabled) = 0;
   virtual void HideCursor() = 0;

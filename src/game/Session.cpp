@@ -12,40 +12,71 @@ constexpr std::int32_t kPauseScreenTick = 50000;
 constexpr std::int32_t kPauseEndTick = 90000;
 }  // namespace
 
+void ShowMenu(GameState& state) {
+  // Kept oddity "Esc and "Yes" change only the menu flags": the session stays as it
+  // was under the menu, an unfinished pause included.
+  state.highlighted = MenuEntry::Start;
+  state.mode = Mode::Menu;
+}
+
 void StartLevel(GameState& state, Platform& host) {
   ++state.level;
   state.field = std::make_unique<Field>();
-  state.snake = std::make_unique<Snake>(state);
+  std::int32_t length = 0;
+  if (const StartRow* row = StartRowOf(state.level)) {
+    length = row->length;
+    state.startX = row->startX;
+    state.startY = row->startY;
+  } else {
+    // Past the last level: the last start stays, and the snake never plays.
+    ShowMenu(state);
+  }
+  state.snake = std::make_unique<Snake>(length, state.startX, state.startY);
   host.SetTimerEnabled(true);
   host.HideCursor();
   // Last, so that a broken level file leaves the new field and snake in place.
+  // Kept oddity "After the tenth level the game reads "11.lev"".
   ReadLevelFile(state);
 }
 
 void PauseTick(GameState& state, Platform& host) {
-  // The pause is counted in passes of the loop, not in time: kept as the game has
-  // always had it.
+  // Kept oddity "A pause lasts 90000 passes of the loop, not a fixed time".
   ++state.tickCount;
   if (state.tickCount == kPauseScreenTick) host.DrawPauseScreen();
   if (state.tickCount == kPauseEndTick) {
     const bool afterDeath = state.phase == Phase::DeathPause;
     if (afterDeath) --state.lives;
-    if (afterDeath && state.lives == -1) {
-      state.startHighlighted = true;
-      state.mode = Mode::Menu;
-    }
+    if (afterDeath && state.lives == -1) ShowMenu(state);
     if (afterDeath) --state.level;
     state.phase = Phase::Play;
     state.tickCount = 0;
+    // Kept oddity "A turn taken after a level's last step blocks turning in the next
+    // level": canTurn is left as it is.
     StartLevel(state, host);
   }
 }
 
 void NewGame(GameState& state, Platform& host) {
   state.mode = Mode::InGame;
-  state.lives = 3;
+  state.lives = kStartLives;
   state.level = 0;
   StartLevel(state, host);
+}
+
+void MenuUpdate(GameState& state, Platform& host) {
+  // Kept oddity "Enter still held when the menu opens starts a new game at once":
+  // keys are states, not presses.
+  host.PollInputStates();
+  const std::uint8_t held = host.InputStates();
+  if (held & input::kUp) state.highlighted = MenuEntry::Start;
+  if (held & input::kDown) state.highlighted = MenuEntry::Exit;
+  if (held & input::kConfirm) {
+    host.PlaySound(Sound::Menu);
+    if (state.highlighted == MenuEntry::Start)
+      NewGame(state, host);
+    else
+      host.EndProgram();
+  }
 }
 
 }  // namespace krel

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
 namespace krel {
 
 class Platform;
 struct GameState;
 
+inline constexpr std::int32_t kStartLives = 3;
+
 // Starts the level after `level`: the next one, or the same one again after a death
-// (the death pause lowers the level first).
+// (the death pause lowers the level first). Past the last level the game goes back
+// to the menu, its field still read from the next file.
 void StartLevel(GameState& state, Platform& host);
 
 // One tick of the pause after a death or a completed level.
@@ -15,5 +20,12 @@ void PauseTick(GameState& state, Platform& host);
 // A new game from the menu: three lives, level 1. The phase and tick count are left
 // as they are.
 void NewGame(GameState& state, Platform& host);
+
+// The menu's keys, read after the menu is drawn: up and down move the highlight,
+// confirm starts a new game or ends the program.
+void MenuUpdate(GameState& state, Platform& host);
+
+// What Esc answered with Yes does: the menu over the session.
+void ShowMenu(GameState& state);
 
 }  // namespace krel

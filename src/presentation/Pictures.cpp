@@ -7,41 +7,18 @@
 
 namespace krel {
 
-const std::vector<std::string>& Pictures::Names() {
-  static const std::vector<std::string> names = {"krel",       "exit",  "more",       "muxomor",
-                                                 "pesok",      "zemla", "krelgolova", "krelxvost",
-                                                 "background", "menu",  "Mstart",     "Mexit"};
-  return names;
-}
-
 void Pictures::LoadFrom(const std::string& dir) {
-  for (const std::string& name : Names()) {
-    const std::string path = dir + "/" + name + ".bmp";
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+  for (const Picture id : kAllPictures) {
+    const std::string path = dir + "/" + FileOf(id);
+    SurfacePtr loaded(SDL_LoadBMP(path.c_str()));
     if (!loaded) throw GameError("Cannot load picture " + path + ": " + SDL_GetError());
-    Add(name, loaded);
+    // Converted once to the back surface's format so that drawing is a plain copy.
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) throw GameError("Cannot convert picture " + path + ": " + SDL_GetError());
+    SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
+    SDL_SetColorKey(converted.get(), SDL_FALSE, 0);
+    items_[static_cast<std::size_t>(id)] = std::move(converted);
   }
-}
-
-void Pictures::Add(const std::string& name, SDL_Surface* picture) {
-  SurfacePtr owned(picture);
-  // Converted once to the back surface's format so that drawing is a plain copy.
-  SurfacePtr converted(SDL_ConvertSurfaceFormat(owned.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!converted) throw GameError(std::string("Cannot convert picture: ") + SDL_GetError());
-  SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
-  SDL_SetColorKey(converted.get(), SDL_FALSE, 0);
-  if (!index_.Add(name, items_.size())) throw GameError("Duplicate picture name " + name);
-  items_.emplace_back(name, std::move(converted));
-}
-
-SDL_Surface* Pictures::Find(std::string_view name) const {
-  const std::ptrdiff_t i = index_.Find(name);
-  if (i < 0) throw GameError("Image '" + std::string(name) + "' not found");
-  return items_[static_cast<std::size_t>(i)].second.get();
-}
-
-void Pictures::DrawPicture(SDL_Surface* target, std::string_view name, int x, int y) const {
-  Draw(target, Find(name), x, y);
 }
 
 void Pictures::Draw(SDL_Surface* target, const SDL_Surface* picture, int x, int y) {

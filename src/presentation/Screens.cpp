@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "game/GameState.h"
-#include "game/Platform.h"
-#include "game/Session.h"
 #include "presentation/Pictures.h"
 #include "presentation/StatusPanel.h"
 #include "shell/Display.h"
@@ -12,10 +10,6 @@
 namespace krel {
 
 namespace {
-
-// The names of the cell kinds' pictures, food to earth.
-constexpr std::array<const char*, 6> kCellPictures{"krel",    "exit",  "more",
-                                                   "muxomor", "pesok", "zemla"};
 
 StatusPanel::Texts PanelTexts(Screen& s, const GameState& state) {
   PanelValues v;
@@ -65,19 +59,25 @@ bool ShowsPlay(const Screen& s, const GameState& state, const StatusPanel::Texts
 }
 
 // The background and every cell, drawn only when a cell has changed since.
+// Where cell (x, y) of the field is drawn.
+SDL_Point CellCorner(const Field& field, std::int32_t x, std::int32_t y) {
+  return {field.offsetX + kCellPitch * x, field.offsetY + kCellPitch * y};
+}
+
 const SDL_Surface* FieldPixels(Screen& s, const Field& field) {
   FieldLayer& layer = s.fieldLayer;
   if (layer.pixels && SameCells(layer.cells, field)) return layer.pixels.get();
   if (!layer.pixels) layer.pixels = MakeArgbSurface(Display::kWidth, Display::kHeight);
   SDL_Surface* surface = layer.pixels.get();
-  if (NeedsFill(s.background)) SDL_FillRect(surface, nullptr, 0);
-  Pictures::Draw(surface, s.background, 0, 0);
+  const SDL_Surface* background = s.pictures.Get(Picture::Background);
+  if (NeedsFill(background)) SDL_FillRect(surface, nullptr, 0);
+  Pictures::Draw(surface, background, 0, 0);
   for (std::int32_t x = 1; x <= field.width; ++x) {
     for (std::int32_t y = 1; y <= field.height; ++y) {
       const std::int32_t kind = field.Cell(x, y);
-      if (kind >= 0 && kind <= 5)
-        Pictures::Draw(surface, s.cellPictures[kind], field.offsetX + 11 * x,
-                       field.offsetY + 11 * y);
+      if (kind < 0 || kind >= static_cast<std::int32_t>(kCellPictures.size())) continue;
+      const SDL_Point at = CellCorner(field, x, y);
+      s.pictures.DrawPicture(surface, kCellPictures[static_cast<std::size_t>(kind)], at.x, at.y);
     }
   }
   layer.cells = UsedCells(field);
@@ -89,13 +89,15 @@ void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& pa
   const Snake& snake = *state.snake;
   SDL_Surface* surface = s.display.Canvas();
   CopyPixels(FieldPixels(s, field), surface);
-  auto at = [&](const SDL_Surface* picture, const Snake::Segment& seg) {
-    Pictures::Draw(surface, picture, field.offsetX + 11 * seg.x, field.offsetY + 11 * seg.y);
+  auto at = [&](Picture picture, const Snake::Segment& seg) {
+    const SDL_Point corner = CellCorner(field, seg.x, seg.y);
+    s.pictures.DrawPicture(surface, picture, corner.x, corner.y);
   };
-  at(s.head, snake.segments[1]);
-  for (std::int32_t i = 2; i <= snake.length - 1; ++i) at(s.body, snake.segments[i]);
-  // The tail is drawn even when it is also the head (a length of 1).
-  if (snake.length >= 1) at(s.tail, snake.segments[snake.length]);
+  at(Picture::Head, snake.segments[1]);
+  for (std::int32_t i = 2; i <= snake.length - 1; ++i) at(Picture::Body, snake.segments[i]);
+  // Kept oddity "Food and the snake's body share one picture": the pictures go by
+  // segment number only, so a length of 1 draws the tail over the head.
+  if (snake.length >= 1) at(Picture::Tail, snake.segments[snake.length]);
   s.panel.Draw(surface, panel);
 
   FrameMemory& m = s.shown;
@@ -109,18 +111,7 @@ void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& pa
 
 Screen::Screen(Display& d, const Pictures& p, StatusPanel& panelText,
                std::function<std::int32_t()> rate)
-    : display(d),
-      pictures(p),
-      panel(panelText),
-      frameRate(std::move(rate)),
-      cellPictures{},
-      head(p.Find("krelgolova")),
-      body(p.Find("krel")),
-      tail(p.Find("krelxvost")),
-      background(p.Find("background")) {
-  for (std::size_t kind = 0; kind < kCellPictures.size(); ++kind)
-    cellPictures[kind] = p.Find(kCellPictures[kind]);
-}
+    : display(d), pictures(p), panel(panelText), frameRate(std::move(rate)) {}
 
 void DrawStatusPanel(Screen& s, const GameState& state) {
   s.panel.Draw(s.display.Canvas(), PanelTexts(s, state));
@@ -133,50 +124,30 @@ void DrawPlayScreen(Screen& s, const GameState& state) {
 }
 
 void DrawPauseScreen(Screen& s, const GameState& state) {
-  if (NeedsFill(s.background)) s.display.Fill();
-  Pictures::Draw(s.display.Canvas(), s.background, 0, 0);
+  const SDL_Surface* background = s.pictures.Get(Picture::Background);
+  if (NeedsFill(background)) s.display.Fill();
+  Pictures::Draw(s.display.Canvas(), background, 0, 0);
   DrawStatusPanel(s, state);
   s.display.Flip();
 }
 
-void MenuTick(Screen& s, GameState& state, Platform& host) {
+void DrawMenu(Screen& s, const GameState& state) {
   FrameMemory& m = s.shown;
-  const bool same = m.kind == FrameMemory::Kind::Menu && m.drawCount == s.display.DrawCount() &&
-                    m.startHighlighted == state.startHighlighted &&
-                    m.exitHighlighted == state.exitHighlighted;
-  if (!same) {
-    const SDL_Surface* menu = s.pictures.Find("menu");
-    if (NeedsFill(menu)) s.display.Fill();
-    SDL_Surface* surface = s.display.Canvas();
-    Pictures::Draw(surface, menu, 0, 0);
-    // The highlight drawn is the one from before this tick's keys.
-    if (state.startHighlighted) s.pictures.DrawPicture(surface, "mstart", 271, 248);
-    if (state.exitHighlighted) s.pictures.DrawPicture(surface, "mexit", 273, 320);
-    m.kind = FrameMemory::Kind::Menu;
-    m.drawCount = s.display.DrawCount();
-    m.startHighlighted = state.startHighlighted;
-    m.exitHighlighted = state.exitHighlighted;
-  }
-  host.PollInputStates();
-  const std::uint8_t held = host.InputStates();
-  if (held & input::kUp) {
-    state.startHighlighted = true;
-    state.exitHighlighted = false;
-  }
-  if (held & input::kDown) {
-    state.startHighlighted = false;
-    state.exitHighlighted = true;
-  }
-  if (held & input::kConfirm) {
-    host.PlaySound("Menu");
-    if (state.startHighlighted) {
-      NewGame(state, host);
-    } else {
-      host.EndProgram();
-      return;
-    }
-  }
-  s.display.Flip();
+  if (m.kind == FrameMemory::Kind::Menu && m.drawCount == s.display.DrawCount() &&
+      m.highlighted == state.highlighted)
+    return;
+  const SDL_Surface* menu = s.pictures.Get(Picture::Menu);
+  if (NeedsFill(menu)) s.display.Fill();
+  SDL_Surface* surface = s.display.Canvas();
+  Pictures::Draw(surface, menu, 0, 0);
+  // Kept oddity "The highlighted exit entry sits one pixel lower than the plain one".
+  if (state.highlighted == MenuEntry::Start)
+    s.pictures.DrawPicture(surface, Picture::MenuStart, 271, 248);
+  else
+    s.pictures.DrawPicture(surface, Picture::MenuExit, 273, 320);
+  m.kind = FrameMemory::Kind::Menu;
+  m.drawCount = s.display.DrawCount();
+  m.highlighted = state.highlighted;
 }
 
 }  // namespace krel

@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "game/Snake.h"
+#include "game/GameState.h"
 #include "shell/SdlHandles.h"
 
 namespace krel {
 
 class Display;
 class Pictures;
-class Platform;
 class StatusPanel;
-struct GameState;
 
 // What the frame on the display was last composed to show. A tick whose frame would
 // show the same leaves the pixels as they are: drawing them again would change
@@ -26,8 +24,7 @@ struct FrameMemory {
   enum class Kind { None, Menu, Play };
   Kind kind = Kind::None;
   std::uint64_t drawCount = 0;  // the display's count right after composing
-  bool startHighlighted = false;
-  bool exitHighlighted = false;
+  MenuEntry highlighted = MenuEntry::Start;
   std::vector<Snake::Segment> segments;
   std::array<std::string, 9> panel;
 };
@@ -39,8 +36,8 @@ struct FieldLayer {
   std::vector<std::int32_t> cells;
 };
 
-// What the screens draw with: the display, the pictures (those drawn most often
-// found once by name), the panel's text, and the frame timer's measured rate.
+// What the screens draw with: the display, the pictures, the panel's text, and the
+// frame timer's measured rate.
 struct Screen {
   Screen(Display& display, const Pictures& pictures, StatusPanel& panel,
          std::function<std::int32_t()> frameRate);
@@ -49,11 +46,6 @@ struct Screen {
   const Pictures& pictures;
   StatusPanel& panel;
   std::function<std::int32_t()> frameRate;
-  std::array<const SDL_Surface*, 6> cellPictures;  // by cell kind, food to earth
-  const SDL_Surface* head;
-  const SDL_Surface* body;
-  const SDL_Surface* tail;
-  const SDL_Surface* background;
   FrameMemory shown;
   FieldLayer fieldLayer;
 };
@@ -64,7 +56,8 @@ void DrawPlayScreen(Screen& screen, const GameState& state);
 void DrawPauseScreen(Screen& screen, const GameState& state);
 void DrawStatusPanel(Screen& screen, const GameState& state);
 
-// One tick of the menu: draw, read the keys, act, flip.
-void MenuTick(Screen& screen, GameState& state, Platform& host);
+// The menu with its highlighted entry, not yet flipped: the menu's keys are read
+// between the drawing and the flip.
+void DrawMenu(Screen& screen, const GameState& state);
 
 }  // namespace krel

@@ -39,17 +39,11 @@ int SoundDevice::NewChannel() {
   return channels_++;
 }
 
-const std::vector<std::string>& Sounds::Names() {
-  static const std::vector<std::string> names = {"worm", "boom", "eat", "Menu"};
-  return names;
-}
-
 void Sounds::LoadFrom(const std::string& dir) {
-  for (const std::string& name : Names()) {
-    std::string path = dir + "/" + name + ".wav";
+  for (const Sound id : kAllSounds) {
+    std::string path = dir + "/" + FileOf(id);
     if (!std::filesystem::is_regular_file(path)) throw GameError("Cannot find sound " + path);
-    if (!index_.Add(name, items_.size())) throw GameError("Duplicate sound name " + name);
-    items_.push_back(Entry{name, std::move(path), nullptr, {}});
+    items_[static_cast<std::size_t>(id)].path = std::move(path);
   }
 }
 
@@ -62,15 +56,9 @@ void Sounds::Attach(SoundDevice& device) {
   }
 }
 
-std::size_t Sounds::Lookup(std::string_view name) const {
-  const std::ptrdiff_t i = index_.Find(name);
-  if (i < 0) throw GameError("Wave '" + std::string(name) + "' not found");
-  return static_cast<std::size_t>(i);
-}
-
-void Sounds::PlaySound(std::string_view name) {
-  Entry& e = items_[Lookup(name)];
-  if (onPlay) onPlay(e.name);
+void Sounds::PlaySound(Sound id) {
+  Entry& e = items_[static_cast<std::size_t>(id)];
+  if (onPlay) onPlay(id);
   if (!device_ || !device_->IsOpen() || !e.chunk) return;
   int channel = -1;
   for (int c : e.copies) {
@@ -85,10 +73,6 @@ void Sounds::PlaySound(std::string_view name) {
   }
   Mix_HaltChannel(channel);
   Mix_PlayChannel(channel, e.chunk.get(), 0);
-}
-
-std::size_t Sounds::CopyCount(std::string_view name) const {
-  return items_[Lookup(name)].copies.size();
 }
 
 }  // namespace krel

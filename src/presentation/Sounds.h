@@ -2,14 +2,14 @@
 
 #include <SDL_mixer.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "presentation/NameIndex.h"
+#include "game/AssetIds.h"
 
 namespace krel {
 
@@ -35,41 +35,38 @@ class SoundDevice {
   int channels_ = 0;
 };
 
-// The four sounds, played by name. Each entry keeps its own play copies (mixer
-// channels): a sound played while it still sounds starts another copy beside it.
+// The four sounds. Each keeps its own play copies (mixer channels): a sound played
+// while it still sounds starts another copy beside it.
 class Sounds {
  public:
-  static const std::vector<std::string>& Names();
-
-  // Records "<name>.wav" in `dir` for every name; the samples are loaded once the
-  // device is open. Throws GameError when a file is missing.
+  // Records where every sound lies in `dir`; the samples are loaded once the device
+  // is open. Throws GameError when a file is missing.
   void LoadFrom(const std::string& dir);
   // Attaches the device and loads the samples when it is open.
   void Attach(SoundDevice& device);
 
-  // Throws GameError "Wave '<name>' not found"; plays nothing without a device.
-  void PlaySound(std::string_view name);
+  // Plays nothing without a device.
+  void PlaySound(Sound id);
 
-  // How many copies an entry has made so far (tests).
-  std::size_t CopyCount(std::string_view name) const;
+  // How many copies a sound has made so far (tests).
+  std::size_t CopyCount(Sound id) const {
+    return items_[static_cast<std::size_t>(id)].copies.size();
+  }
 
   // Told of every sound played, device or not (tests listen here).
-  std::function<void(const std::string& name)> onPlay;
+  std::function<void(Sound)> onPlay;
 
  private:
   struct ChunkDeleter {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
   };
   struct Entry {
-    std::string name;
     std::string path;
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
     std::vector<int> copies;
   };
-  std::size_t Lookup(std::string_view name) const;
 
-  std::vector<Entry> items_;
-  NameIndex index_;
+  std::array<Entry, kSoundNames.size()> items_;
   SoundDevice* device_ = nullptr;
 };
 

@@ -1,6 +1,9 @@
 #include "presentation/StatusPanel.h"
 
 #include "game/Errors.h"
+#include "game/Field.h"
+#include "game/Session.h"
+#include "game/Snake.h"
 #include "shell/Font.h"
 
 namespace krel {
@@ -66,11 +69,11 @@ StatusPanel::Texts StatusPanel::Lines(const PanelValues& v) const {
       "Fps: " + n(v.frameRate),
       "Время: " + FormatTime(format_, t.tm_hour, t.tm_min, t.tm_sec),
       "Уровень:",
-      "Номер: " + n(v.level) + "/10",
-      "Точки: " + n(v.foodLeft) + "/10",
+      "Номер: " + n(v.level) + "/" + n(kLevelCount),
+      "Точки: " + n(v.foodLeft) + "/" + n(kLevelFood),
       "Крел:",
-      "Жизни: " + n(v.lives) + "/3",
-      "Размер: " + n(v.length) + "/110",
+      "Жизни: " + n(v.lives) + "/" + n(kStartLives),
+      "Размер: " + n(v.length) + "/" + n(Snake::kMaxSegments),
   };
 }
 

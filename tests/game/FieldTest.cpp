@@ -116,7 +116,6 @@ TEST(ReadLevelFileTest, ColumnByColumnLittleEndian) {
   state.field = std::make_unique<Field>();
   test::InDir in(dir.Path());
   ReadLevelFile(state);
-  EXPECT_EQ(state.levelFileName, "7.lev");
   const Field& p = *state.field;
   EXPECT_EQ(p.Cell(1, 1), 5);
   EXPECT_EQ(p.Cell(1, 2), 1);

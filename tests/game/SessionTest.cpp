@@ -37,7 +37,6 @@ TEST_F(SessionTest, NewGameStartsLevelOneWithThreeLives) {
   EXPECT_EQ(state.mode, Mode::InGame);
   EXPECT_EQ(state.lives, 3);
   EXPECT_EQ(state.level, 1);
-  EXPECT_EQ(state.levelFileName, "1.lev");
   EXPECT_EQ(state.field->Cell(10, 10), 1);
   EXPECT_EQ(state.snake->length, 10);
   EXPECT_TRUE(host.timerEnabled);
@@ -106,8 +105,26 @@ TEST_F(SessionTest, FourthDeathEndsTheGame) {
   Pause(90000);
   EXPECT_EQ(state.lives, -1);
   EXPECT_EQ(state.mode, Mode::Menu);
-  EXPECT_TRUE(state.startHighlighted);
+  EXPECT_EQ(state.highlighted, MenuEntry::Start);
   EXPECT_EQ(state.level, 4) << "the level reached is kept";
+}
+
+TEST_F(SessionTest, PastTheLastLevelTheMenuShowsAndTheLastStartStays) {
+  test::WriteLevel(dir.File("11.lev"), test::EarthLevel());
+  state.level = 10;  // as level 10's start leaves it
+  state.startX = 27;
+  state.startY = 39;
+  state.highlighted = MenuEntry::Exit;
+  CompleteLevel(state);
+  Pause(90000);
+  EXPECT_EQ(state.level, 11);
+  EXPECT_EQ(state.mode, Mode::Menu);
+  EXPECT_EQ(state.highlighted, MenuEntry::Start);
+  EXPECT_EQ(state.snake->length, 0);
+  EXPECT_EQ(state.snake->direction, Direction::Up);
+  EXPECT_EQ(state.startX, 27);
+  EXPECT_EQ(state.startY, 39);
+  EXPECT_EQ(state.snake->segments[1], (Snake::Segment{28, 29})) << "laid out from the last start";
 }
 
 TEST_F(SessionTest, CompletedLevelLeadsToTheNext) {

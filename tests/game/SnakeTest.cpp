@@ -17,7 +17,8 @@ class SnakeTest : public ::testing::Test {
     state.field = std::make_unique<Field>();
     for (int x = 1; x <= 40; ++x)
       for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = fill;
-    state.snake = std::make_unique<Snake>(state);
+    const StartRow& row = *StartRowOf(level);
+    state.snake = std::make_unique<Snake>(row.length, row.startX, row.startY);
     return *state.snake;
   }
   // Runs ticks until the next step has been taken (frame rate 60: every 20th tick).
@@ -74,37 +75,9 @@ TEST_F(SnakeTest, LayoutOfTheStartTable) {
     Snake& snake = Start(c.level);
     EXPECT_EQ(snake.length, c.length) << "level " << c.level;
     EXPECT_EQ(snake.direction, Direction::Up);
-    EXPECT_EQ(snake.stepTicks, 0);
     for (const auto& [index, seg] : c.entries)
       EXPECT_EQ(snake.segments[index], seg) << "level " << c.level << " entry " << index;
   }
-}
-
-TEST_F(SnakeTest, TheLayoutsFlipCarriesOverToTheNextLayout) {
-  // A layout flips ten times, so each starts as the last one did; started flipped,
-  // the first line runs upwards and the head is at its bottom.
-  state.layoutFlipped = true;
-  Snake& snake = Start(1);
-  EXPECT_EQ(snake.segments[1], (Seg{25, 34}));
-  EXPECT_EQ(snake.segments[10], (Seg{25, 25}));
-  EXPECT_EQ(snake.segments[11], (Seg{26, 25}));
-  EXPECT_TRUE(state.layoutFlipped);
-}
-
-TEST_F(SnakeTest, LevelElevenSendsTheGameToTheMenuAndKeepsTheLastStart) {
-  Start(10);
-  state = GameState{};
-  state.startX = 27;
-  state.startY = 39;
-  state.level = 11;
-  state.field = std::make_unique<Field>();
-  state.snake = std::make_unique<Snake>(state);
-  EXPECT_EQ(state.snake->length, 0);
-  EXPECT_TRUE(state.startHighlighted);
-  EXPECT_EQ(state.mode, Mode::Menu);
-  EXPECT_EQ(state.snake->direction, Direction::Up);
-  EXPECT_EQ(state.startX, 27);
-  EXPECT_EQ(state.startY, 39);
 }
 
 TEST_F(SnakeTest, TurnArbitration) {
@@ -196,7 +169,6 @@ TEST_F(SnakeTest, StepTimingFollowsTheFrameRate) {
     EXPECT_EQ(state.tickCount, c.stepTicks - 1);
     EXPECT_EQ(state.snake->segments[1], (Seg{25, 25})) << c.rate;
     Ticks(1);
-    EXPECT_EQ(state.snake->stepTicks, c.stepTicks);
     EXPECT_EQ(state.tickCount, 0);
     EXPECT_EQ(state.snake->segments[1], (Seg{25, 24})) << c.rate;
     EXPECT_EQ(state.snake->segments[10], (Seg{25, 33}));
@@ -209,7 +181,6 @@ TEST_F(SnakeTest, NoStepAndNoChecksWhileStepTicksIsZero) {
   for (std::int32_t rate : {0, 2}) {
     host.rate = rate;
     Ticks(50);
-    EXPECT_EQ(state.snake->stepTicks, 0);
     EXPECT_EQ(state.phase, Phase::Play);
     EXPECT_TRUE(host.sounds.empty());
   }

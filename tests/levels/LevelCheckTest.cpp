@@ -25,10 +25,10 @@ constexpr StartRow kStart{10, 24, 35};
 // A small valid level: water ring, earth inside, ten food away from the start,
 // the exit at the top.
 std::vector<std::string> ValidRows() {
-  std::vector<std::string> rows(kFieldSize, std::string(kFieldSize, '.'));
-  for (int i = 0; i < kFieldSize; ++i) {
-    rows[0][i] = rows[kFieldSize - 1][i] = '~';
-    rows[i][0] = rows[i][kFieldSize - 1] = '~';
+  std::vector<std::string> rows(kFieldSide, std::string(kFieldSide, '.'));
+  for (int i = 0; i < kFieldSide; ++i) {
+    rows[0][i] = rows[kFieldSide - 1][i] = '~';
+    rows[i][0] = rows[i][kFieldSide - 1] = '~';
   }
   for (int i = 0; i < 10; ++i) rows[4 + 2 * i][5] = '*';  // column 6, rows 5..23
   rows[1][19] = 'E';                                      // (20, 2)
@@ -87,7 +87,7 @@ const AcceptedCase kAccepted[] = {
      }},
     {"AnyValueAsLongAsItIsDeadly",
      [](auto& r) {
-       for (int x = 1; x <= kFieldSize; ++x) Set(r, x, kFieldSize, '?');
+       for (int x = 1; x <= kFieldSide; ++x) Set(r, x, kFieldSide, '?');
      }},
 };
 
@@ -200,7 +200,7 @@ TEST(LevelChecker, RefusesAStartTooLongForTheFood) {
 
 TEST(LevelChecker, AsksNothingOfTheFieldAfterTheLastLevel) {
   const ParseResult parsed =
-      ParseLevelSource(Source(std::vector<std::string>(kFieldSize, std::string(kFieldSize, '.'))));
+      ParseLevelSource(Source(std::vector<std::string>(kFieldSide, std::string(kFieldSide, '.'))));
   ASSERT_TRUE(parsed.problems.empty());
   EXPECT_TRUE(CheckLevel(parsed.level, StartRowFor(11)).empty());
   EXPECT_TRUE(StartRowFor(10).has_value());
@@ -292,13 +292,13 @@ struct SyntaxCase {
   const char* says;
 };
 
-std::string Rows(int count, const std::string& row = std::string(kFieldSize, '.')) {
+std::string Rows(int count, const std::string& row = std::string(kFieldSide, '.')) {
   std::string text;
   for (int i = 0; i < count; ++i) text += row + "\n";
   return text;
 }
 
-const std::string kRow(kFieldSize, '.');
+const std::string kRow(kFieldSide, '.');
 
 class BrokenSource : public ::testing::TestWithParam<SyntaxCase> {};
 
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelSource, ReadsDefinedValuesAndWindowsLineEnds) {
   std::string rows;
-  for (int y = 1; y <= kFieldSize; ++y) rows += (y == 3 ? "..?" + kRow.substr(3) : kRow) + "\r\n";
+  for (int y = 1; y <= kFieldSide; ++y) rows += (y == 3 ? "..?" + kRow.substr(3) : kRow) + "\r\n";
   const ParseResult parsed = ParseLevelSource("# odd\r\ndefine ? -7\r\n\r\n" + rows);
   ASSERT_TRUE(parsed.problems.empty()) << parsed.problems.front().message;
   EXPECT_EQ(parsed.level.grid.At(3, 3), -7);
@@ -433,7 +433,7 @@ TEST_F(Compiler, ChecksTheFieldAgainstTheLevelsOwnStart) {
             std::string::npos)
       << run.output;
   // Past the last level nothing is played, so nothing is asked of the field.
-  EXPECT_EQ(Compile(Source(std::vector<std::string>(kFieldSize, kRow)), 11).status, 0);
+  EXPECT_EQ(Compile(Source(std::vector<std::string>(kFieldSide, kRow)), 11).status, 0);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ TEST_P(ShippedLevel, LoadsAsItsSourceDraws) {
   ASSERT_EQ(std::filesystem::file_size(CompiledLevelPath(level)), 6400u);
   Field pole;
   LoadLevelCells(pole, CompiledLevelPath(level));
-  for (int x = 1; x <= levelc::kFieldSize; ++x)
-    for (int y = 1; y <= levelc::kFieldSize; ++y)
+  for (int x = 1; x <= kFieldSide; ++x)
+    for (int y = 1; y <= kFieldSide; ++y)
       ASSERT_EQ(pole.cells[x][y], parsed.level.grid.At(x, y))
           << "level " << level << ", cell (" << x << ", " << y << ")";
 }

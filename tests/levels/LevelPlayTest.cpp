@@ -19,6 +19,7 @@
 #include "game/Platform.h"
 #include "game/Session.h"
 #include "game/Snake.h"
+#include "support/FakePlatform.h"
 
 namespace krel::levels_test {
 namespace {
@@ -26,20 +27,6 @@ namespace {
 constexpr std::int32_t kFrameRate = 60;
 // Far more than any level needs; a planner going round in circles ends here.
 constexpr int kMaxSteps = 4000;
-
-class HeldKeys final : public Platform {
- public:
-  void PollInputStates() override {}
-  std::uint8_t InputStates() const override { return keys; }
-  void PlaySound(const std::string&) override {}
-  std::int32_t FrameRate() const override { return kFrameRate; }
-  void SetTimerEnabled(bool) override {}
-  void HideCursor() override {}
-  void DrawPauseScreen() override {}
-  void EndProgram() override {}
-
-  std::uint8_t keys = 0;
-};
 
 std::uint8_t KeyFor(Move m) {
   switch (m) {
@@ -159,7 +146,8 @@ struct PlayResult {
 PlayResult PlayLevel(int level, const std::filesystem::path& dir, int maxSteps) {
   const RunIn run(dir);
   GameState state;
-  HeldKeys host;
+  test::FakePlatform host;
+  host.rate = kFrameRate;
   state.level = level - 1;
   StartLevel(state, host);
 
@@ -188,7 +176,7 @@ PlayResult PlayLevel(int level, const std::filesystem::path& dir, int maxSteps) 
       }
       if (plan.empty()) return fail("every move dies after step " + std::to_string(r.steps));
     }
-    host.keys = planned ? KeyFor(plan[next]) : 0;
+    host.held = planned ? KeyFor(plan[next]) : 0;
     const Spot before = HeadNow(state);
     const std::int32_t points = state.field->foodLeft;
     PlayUpdate(state, host);
@@ -232,13 +220,13 @@ TEST_P(LevelPlay, IsWonByThePlayer) {
 // the room to turn round, so its own body blocks the way out. The player must come
 // back without a win rather than claim one.
 TEST(LevelPlayer, DoesNotWinALevelThatCannotBeWon) {
-  std::vector<std::string> rows(levelc::kFieldSize, std::string(levelc::kFieldSize, '.'));
+  std::vector<std::string> rows(kFieldSide, std::string(kFieldSide, '.'));
   auto set = [&](int x, int y, char c) { rows[y - 1][x - 1] = c; };
-  for (int i = 1; i <= levelc::kFieldSize; ++i) {
+  for (int i = 1; i <= kFieldSide; ++i) {
     set(i, 1, '~');
-    set(i, levelc::kFieldSize, '~');
+    set(i, kFieldSide, '~');
     set(1, i, '~');
-    set(levelc::kFieldSize, i, '~');
+    set(kFieldSide, i, '~');
   }
   for (int y = 5; y <= 21; y += 2) set(6, y, '*');  // nine in the open
   set(20, 2, 'E');

@@ -5,9 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "game/Field.h"
+
 namespace krel::levels_test {
 
-inline constexpr int kSide = 40;
+inline constexpr int kSide = kFieldSide;
 
 enum class Move : std::uint8_t { Up, Down, Left, Right };
 

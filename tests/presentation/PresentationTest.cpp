@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -40,33 +42,42 @@ class CatalogueTest : public ::testing::Test {
 };
 Pictures* CatalogueTest::images = nullptr;
 
-TEST_F(CatalogueTest, NamesIgnoreLetterCase) {
-  EXPECT_EQ(images->Find("mstart"), images->Find("Mstart"));
-  EXPECT_EQ(images->Find("MSTART"), images->Find("Mstart"));
-  EXPECT_NE(images->Find("mexit"), images->Find("mstart"));
-  EXPECT_EQ(images->Find("menu")->w, 800);
-  EXPECT_EQ(images->Find("mexit")->w, 267);
-  EXPECT_EQ(images->Find("KREL")->h, 10);
-  try {
-    images->Find("Snake");
-    FAIL() << "no error";
-  } catch (const GameError& e) {
-    EXPECT_STREQ(e.what(), "Image 'Snake' not found");
+TEST_F(CatalogueTest, EveryPictureIsLoadedReadyToCopy) {
+  for (const Picture id : kAllPictures) {
+    const SDL_Surface* p = images->Get(id);
+    ASSERT_NE(p, nullptr) << NameOf(id);
+    EXPECT_EQ(p->format->format, SDL_PIXELFORMAT_ARGB8888) << NameOf(id);
   }
+  EXPECT_EQ(images->Get(Picture::Menu)->w, 800);
+  EXPECT_EQ(images->Get(Picture::MenuExit)->w, 267);
+  EXPECT_EQ(images->Get(Picture::Body)->h, 10);
+  EXPECT_NE(images->Get(Picture::MenuExit), images->Get(Picture::MenuStart));
+}
 
-  Sounds waves;
-  waves.LoadFrom(KREL_ASSET_DIR);
-  std::vector<std::string> played;
-  waves.onPlay = [&](const std::string& n) { played.push_back(n); };
-  waves.PlaySound("menu");
-  waves.PlaySound("WORM");
-  EXPECT_EQ(played, (std::vector<std::string>{"Menu", "worm"}));
+TEST(CatalogueFilesTest, AMissingFileIsNamedInTheError) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("krel-catalogue-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(KREL_ASSET_DIR))
+    fs::copy_file(entry.path(), dir / entry.path().filename(),
+                  fs::copy_options::overwrite_existing);
+  fs::remove(dir / "pesok.bmp");
+  fs::remove(dir / "eat.wav");
+  Pictures pictures;
   try {
-    waves.PlaySound("menux");
-    FAIL() << "no error";
+    pictures.LoadFrom(dir.string());
+    ADD_FAILURE() << "no error";
   } catch (const GameError& e) {
-    EXPECT_STREQ(e.what(), "Wave 'menux' not found");
+    EXPECT_NE(std::string(e.what()).find("pesok.bmp"), std::string::npos) << e.what();
   }
+  Sounds waves;
+  try {
+    waves.LoadFrom(dir.string());
+    ADD_FAILURE() << "no error";
+  } catch (const GameError& e) {
+    EXPECT_NE(std::string(e.what()).find("eat.wav"), std::string::npos) << e.what();
+  }
+  fs::remove_all(dir);
 }
 
 TEST_F(CatalogueTest, DrawingIsOpaqueAndClipped) {
@@ -81,7 +92,7 @@ TEST_F(CatalogueTest, DrawingIsOpaqueAndClipped) {
   auto surface = MakeArgbSurface(800, 600);
   for (const Case& c : cases) {
     SDL_FillRect(surface.get(), nullptr, 0x123456);
-    images->DrawPicture(surface.get(), "krel", c.x, c.y);
+    images->DrawPicture(surface.get(), Picture::Body, c.x, c.y);
     int changed = 0;
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x) changed += PixelAt(surface.get(), x, y) != 0x123456;
@@ -89,7 +100,7 @@ TEST_F(CatalogueTest, DrawingIsOpaqueAndClipped) {
   }
   // Opaque: black pixels of a picture replace what lies below (the exit's door bar).
   SDL_FillRect(surface.get(), nullptr, 0xFFFFFF);
-  images->DrawPicture(surface.get(), "exit", 10, 10);
+  images->DrawPicture(surface.get(), Picture::Exit, 10, 10);
   EXPECT_EQ(PixelAt(surface.get(), 14, 12), 0u);
 }
 
@@ -102,13 +113,13 @@ TEST(SoundTest, PlayCopiesSoundTogetherAndAreReused) {
   waves.LoadFrom(KREL_ASSET_DIR);
   waves.Attach(device);
 
-  waves.PlaySound("worm");
-  waves.PlaySound("worm");  // the first still sounds: a second copy
-  EXPECT_EQ(waves.CopyCount("worm"), 2u);
-  waves.PlaySound("boom");
-  waves.PlaySound("boom");
-  waves.PlaySound("boom");
-  EXPECT_EQ(waves.CopyCount("boom"), 3u);
+  waves.PlaySound(Sound::Worm);
+  waves.PlaySound(Sound::Worm);  // the first still sounds: a second copy
+  EXPECT_EQ(waves.CopyCount(Sound::Worm), 2u);
+  waves.PlaySound(Sound::Boom);
+  waves.PlaySound(Sound::Boom);
+  waves.PlaySound(Sound::Boom);
+  EXPECT_EQ(waves.CopyCount(Sound::Boom), 3u);
   EXPECT_EQ(Mix_Playing(-1), 5);
 
   // Once they have finished, later plays reuse the copies.
@@ -116,10 +127,10 @@ TEST(SoundTest, PlayCopiesSoundTogetherAndAreReused) {
   while (Mix_Playing(-1) > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(Mix_Playing(-1), 0);
-  waves.PlaySound("worm");
-  waves.PlaySound("Boom");
-  EXPECT_EQ(waves.CopyCount("worm"), 2u);
-  EXPECT_EQ(waves.CopyCount("boom"), 3u);
+  waves.PlaySound(Sound::Worm);
+  waves.PlaySound(Sound::Boom);
+  EXPECT_EQ(waves.CopyCount(Sound::Worm), 2u);
+  EXPECT_EQ(waves.CopyCount(Sound::Boom), 3u);
 }
 
 TEST(SoundTest, NoDeviceIsSilentButNamesStillCount) {
@@ -127,9 +138,11 @@ TEST(SoundTest, NoDeviceIsSilentButNamesStillCount) {
   Sounds waves;
   waves.LoadFrom(KREL_ASSET_DIR);
   waves.Attach(device);
-  EXPECT_NO_THROW(waves.PlaySound("eat"));
-  EXPECT_EQ(waves.CopyCount("eat"), 0u);
-  EXPECT_THROW(waves.PlaySound("bang"), GameError);
+  std::vector<Sound> played;
+  waves.onPlay = [&](Sound s) { played.push_back(s); };
+  EXPECT_NO_THROW(waves.PlaySound(Sound::Eat));
+  EXPECT_EQ(waves.CopyCount(Sound::Eat), 0u);
+  EXPECT_EQ(played, std::vector<Sound>{Sound::Eat});
 }
 
 TEST(TimeFormatTest, LocaleDataToTexts) {
@@ -211,7 +224,8 @@ class ScreenTest : public ::testing::Test {
     state.field = std::make_unique<Field>();
     for (int x = 1; x <= 40; ++x)
       for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = Earth;
-    state.snake = std::make_unique<Snake>(state);
+    state.snake = std::make_unique<Snake>(kStartTable[0].length, kStartTable[0].startX,
+                                          kStartTable[0].startY);
   }
   static std::tm Noon() {
     std::tm t{};
@@ -221,15 +235,15 @@ class ScreenTest : public ::testing::Test {
     return t;
   }
   const SDL_Surface* S() const { return display.Surface(); }
-  SDL_Surface* Pic(const char* name) const { return images.Find(name); }
-  bool CellShows(int x, int y, const char* name) const {
-    return PictureAt(S(), Pic(name), 160 + 11 * x, 65 + 11 * y);
+  const SDL_Surface* Pic(Picture p) const { return images.Get(p); }
+  bool CellShows(int x, int y, Picture p) const {
+    return PictureAt(S(), Pic(p), 160 + 11 * x, 65 + 11 * y);
   }
   bool CellShowsBackground(int x, int y) const {
     for (int py = 0; py < 10; ++py)
       for (int px = 0; px < 10; ++px) {
         const int sx = 160 + 11 * x + px, sy = 65 + 11 * y + py;
-        if (PixelAt(S(), sx, sy) != PixelAt(Pic("background"), sx, sy)) return false;
+        if (PixelAt(S(), sx, sy) != PixelAt(Pic(Picture::Background), sx, sy)) return false;
       }
     return true;
   }
@@ -254,23 +268,24 @@ TEST_F(ScreenTest, FieldOfEarthWithSeams) {
   DrawPlayScreen(screen, state);
   EXPECT_EQ(display.Flips(), 1);
   for (int x = 1; x <= 40; ++x)
-    for (int y = 1; y <= 40; ++y) ASSERT_TRUE(CellShows(x, y, "zemla")) << x << "," << y;
-  EXPECT_TRUE(PictureAt(S(), Pic("zemla"), 171, 76));
-  EXPECT_TRUE(PictureAt(S(), Pic("zemla"), 600, 505));
+    for (int y = 1; y <= 40; ++y) ASSERT_TRUE(CellShows(x, y, Picture::Earth)) << x << "," << y;
+  EXPECT_TRUE(PictureAt(S(), Pic(Picture::Earth), 171, 76));
+  EXPECT_TRUE(PictureAt(S(), Pic(Picture::Earth), 600, 505));
   // Seams of the background between cells and around the field.
   for (auto [x, y] : {std::pair{181, 80}, {300, 86}, {170, 76}, {610, 514}, {400, 515}})
-    EXPECT_EQ(PixelAt(S(), x, y), PixelAt(Pic("background"), x, y)) << x << "," << y;
+    EXPECT_EQ(PixelAt(S(), x, y), PixelAt(Pic(Picture::Background), x, y)) << x << "," << y;
 }
 
 TEST_F(ScreenTest, EveryKindHasItsPictureAndOthersShowTheBackground) {
-  const std::pair<std::int32_t, const char*> kinds[] = {{Food, "krel"},  {Exit, "exit"},
-                                                        {Water, "more"}, {Mushroom, "muxomor"},
-                                                        {Sand, "pesok"}, {Earth, "zemla"}};
+  const std::pair<std::int32_t, Picture> kinds[] = {
+      {Food, Picture::Body},         {Exit, Picture::Exit}, {Water, Picture::Water},
+      {Mushroom, Picture::Mushroom}, {Sand, Picture::Sand}, {Earth, Picture::Earth}};
   for (int i = 0; i < 6; ++i) state.field->Cell(1 + i, 1) = kinds[i].first;
   state.field->Cell(10, 1) = 6;
   state.field->Cell(11, 1) = -1;
   DrawPlayScreen(screen, state);
-  for (int i = 0; i < 6; ++i) EXPECT_TRUE(CellShows(1 + i, 1, kinds[i].second)) << kinds[i].second;
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(CellShows(1 + i, 1, kinds[i].second)) << NameOf(kinds[i].second);
   EXPECT_TRUE(CellShowsBackground(10, 1));
   EXPECT_TRUE(CellShowsBackground(11, 1));
 }
@@ -278,26 +293,26 @@ TEST_F(ScreenTest, EveryKindHasItsPictureAndOthersShowTheBackground) {
 TEST_F(ScreenTest, SnakePiecesByLength) {
   // Level 1: head at (25, 25), body down to the tail at (25, 34).
   DrawPlayScreen(screen, state);
-  EXPECT_TRUE(CellShows(25, 25, "krelgolova"));
-  for (int y = 26; y <= 33; ++y) EXPECT_TRUE(CellShows(25, y, "krel")) << y;
-  EXPECT_TRUE(CellShows(25, 34, "krelxvost"));
-  EXPECT_TRUE(CellShows(25, 35, "zemla"));
+  EXPECT_TRUE(CellShows(25, 25, Picture::Head));
+  for (int y = 26; y <= 33; ++y) EXPECT_TRUE(CellShows(25, y, Picture::Body)) << y;
+  EXPECT_TRUE(CellShows(25, 34, Picture::Tail));
+  EXPECT_TRUE(CellShows(25, 35, Picture::Earth));
 
   state.snake->length = 2;
   DrawPlayScreen(screen, state);
-  EXPECT_TRUE(CellShows(25, 25, "krelgolova"));
-  EXPECT_TRUE(CellShows(25, 26, "krelxvost"));
-  EXPECT_TRUE(CellShows(25, 27, "zemla"));
+  EXPECT_TRUE(CellShows(25, 25, Picture::Head));
+  EXPECT_TRUE(CellShows(25, 26, Picture::Tail));
+  EXPECT_TRUE(CellShows(25, 27, Picture::Earth));
 
   state.snake->length = 1;
   DrawPlayScreen(screen, state);
-  EXPECT_TRUE(CellShows(25, 25, "krelxvost")) << "the tail covers the head";
+  EXPECT_TRUE(CellShows(25, 25, Picture::Tail)) << "the tail covers the head";
 
   // Right after eating the tail is parked off the field: nothing is drawn for it.
   state.snake->length = 11;
   state.snake->segments[11] = {100, 100};
   DrawPlayScreen(screen, state);
-  EXPECT_TRUE(CellShows(25, 34, "krel"));
+  EXPECT_TRUE(CellShows(25, 34, Picture::Body));
 }
 
 TEST_F(ScreenTest, PanelLinesAndTheirPlaces) {
@@ -357,20 +372,21 @@ TEST_F(ScreenTest, FramesAreThoseOfThePlainOrder) {
   auto drawPlain = [&] {
     plain.Fill();
     SDL_Surface* to = plain.Canvas();
-    images.DrawPicture(to, "background", 0, 0);
-    const char* names[] = {"krel", "exit", "more", "muxomor", "pesok", "zemla"};
+    images.DrawPicture(to, Picture::Background, 0, 0);
+    const Picture kinds[] = {Picture::Body,     Picture::Exit, Picture::Water,
+                             Picture::Mushroom, Picture::Sand, Picture::Earth};
     const Field& f = *state.field;
     for (int x = 1; x <= f.width; ++x)
       for (int y = 1; y <= f.height; ++y)
         if (f.Cell(x, y) >= 0 && f.Cell(x, y) <= 5)
-          images.DrawPicture(to, names[f.Cell(x, y)], f.offsetX + 11 * x, f.offsetY + 11 * y);
+          images.DrawPicture(to, kinds[f.Cell(x, y)], f.offsetX + 11 * x, f.offsetY + 11 * y);
     const Snake& snake = *state.snake;
-    auto at = [&](const char* name, const Snake::Segment& seg) {
-      images.DrawPicture(to, name, f.offsetX + 11 * seg.x, f.offsetY + 11 * seg.y);
+    auto at = [&](Picture picture, const Snake::Segment& seg) {
+      images.DrawPicture(to, picture, f.offsetX + 11 * seg.x, f.offsetY + 11 * seg.y);
     };
-    at("krelgolova", snake.segments[1]);
-    for (int i = 2; i < snake.length; ++i) at("krel", snake.segments[i]);
-    if (snake.length >= 1) at("krelxvost", snake.segments[snake.length]);
+    at(Picture::Head, snake.segments[1]);
+    for (int i = 2; i < snake.length; ++i) at(Picture::Body, snake.segments[i]);
+    if (snake.length >= 1) at(Picture::Tail, snake.segments[snake.length]);
     panel.Draw(to, panel.Lines({rate, state.level, f.foodLeft, state.lives, snake.length}));
   };
   auto same = [&] {

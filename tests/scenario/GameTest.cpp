@@ -60,7 +60,7 @@ class GameTest : public ::testing::Test {
     env.now = [] { return std::tm{}; };
     game = std::make_unique<Game>(std::move(env));
     state = &game->State();
-    game->SoundList().onPlay = [this](const std::string& n) { sounds.push_back(n); };
+    game->SoundList().onPlay = [this](Sound n) { sounds.emplace_back(NameOf(n)); };
     game->Show();
   }
   // Idle passes, the clock moving `ms` each (16 ms: about 62 frames a second).
@@ -77,8 +77,8 @@ class GameTest : public ::testing::Test {
     for (int bit = 0; bit < 5; ++bit)
       if (states & (1 << bit)) keys[first[bit]] = 1;
   }
-  bool Shows(const char* picture, int x, int y) const {
-    const SDL_Surface* p = game->PictureList().Find(picture);
+  bool Shows(Picture picture, int x, int y) const {
+    const SDL_Surface* p = game->PictureList().Get(picture);
     const SDL_Surface* s = display->Surface();
     for (int py = 0; py < p->h; ++py)
       for (int px = 0; px < p->w; ++px) {
@@ -90,7 +90,7 @@ class GameTest : public ::testing::Test {
   }
   // The field's area holds nothing but the background picture.
   bool FieldShowsBackground() const {
-    const SDL_Surface* p = game->PictureList().Find("background");
+    const SDL_Surface* p = game->PictureList().Get(Picture::Background);
     const auto* sp = static_cast<const std::uint32_t*>(display->Surface()->pixels);
     const auto* pp = static_cast<const std::uint32_t*>(p->pixels);
     for (int y = 76; y <= 514; ++y)
@@ -146,8 +146,8 @@ TEST_F(GameTest, OpensOnTheMenuWithTheStartEntryHighlighted) {
   EXPECT_FALSE(display->CursorShown());
   Tick();
   EXPECT_EQ(display->Flips(), 1);
-  EXPECT_TRUE(Shows("mstart", 271, 248));
-  EXPECT_FALSE(Shows("mexit", 273, 320));
+  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
+  EXPECT_FALSE(Shows(Picture::MenuExit, 273, 320));
   EXPECT_FALSE(state->field) << "no play tick before a new game";
 }
 
@@ -155,16 +155,16 @@ TEST_F(GameTest, MenuHighlightFollowsUpAndDownFromTheNextTick) {
   Tick();
   Hold(input::kDown);
   Tick();
-  EXPECT_TRUE(Shows("mstart", 271, 248)) << "drawn before the keys are read";
+  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248)) << "drawn before the keys are read";
   Tick();
-  EXPECT_TRUE(Shows("mexit", 273, 320));
-  EXPECT_FALSE(Shows("mstart", 271, 248));
+  EXPECT_TRUE(Shows(Picture::MenuExit, 273, 320));
+  EXPECT_FALSE(Shows(Picture::MenuStart, 271, 248));
   Hold(input::kUp | input::kDown);
   Tick(2);
-  EXPECT_TRUE(Shows("mexit", 273, 320)) << "down is read last";
+  EXPECT_TRUE(Shows(Picture::MenuExit, 273, 320)) << "down is read last";
   Hold(input::kUp);
   Tick(2);
-  EXPECT_TRUE(Shows("mstart", 271, 248));
+  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
   Hold(0);
   const std::uint32_t kEsc = 27;
   game->KeyDown(kEsc);
@@ -189,11 +189,10 @@ TEST_F(GameTest, EnterHeldAtTheFirstMenuStartsLevelOne) {
   EXPECT_EQ(state->mode, Mode::InGame);
   EXPECT_EQ(state->level, 1);
   EXPECT_EQ(state->lives, 3);
-  EXPECT_EQ(state->levelFileName, "1.lev");
   Tick();
   EXPECT_EQ(display->Flips(), 2);
-  EXPECT_TRUE(Shows("krelgolova", 160 + 11 * 25, 65 + 11 * 25));
-  EXPECT_TRUE(Shows("zemla", 182, 87));
+  EXPECT_TRUE(Shows(Picture::Head, 160 + 11 * 25, 65 + 11 * 25));
+  EXPECT_TRUE(Shows(Picture::Earth, 182, 87));
   EXPECT_TRUE(boxes.errors.empty());
 }
 
@@ -234,11 +233,10 @@ TEST_F(GameTest, FourthDeathEndsTheGameInTheMenu) {
   }
   EXPECT_EQ(state->lives, -1);
   EXPECT_EQ(state->mode, Mode::Menu);
-  EXPECT_EQ(state->startHighlighted, true);
-  EXPECT_EQ(state->exitHighlighted, false);
+  EXPECT_EQ(state->highlighted, MenuEntry::Start);
   EXPECT_EQ(state->level, 1);
   Tick();
-  EXPECT_TRUE(Shows("mstart", 271, 248));
+  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
 }
 
 TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
@@ -262,7 +260,7 @@ TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
       EXPECT_EQ(boxes.errors, std::vector<std::string>{"Krel: File not found."});
     }
     Tick();
-    EXPECT_TRUE(Shows("mstart", 271, 248));
+    EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
   }
 }
 
@@ -297,9 +295,9 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
   boxes.answers.push_back(Answer::Yes);
   game->KeyDown(kEsc);
   EXPECT_EQ(state->mode, Mode::Menu);
-  EXPECT_TRUE(state->startHighlighted);
+  EXPECT_EQ(state->highlighted, MenuEntry::Start);
   Tick();
-  EXPECT_TRUE(Shows("mstart", 271, 248));
+  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
   game->KeyDown(kEsc);
   game->KeyDown('W');
   EXPECT_EQ(boxes.questions.size(), 3u) << "Esc in the menu and other keys ask nothing";
@@ -372,7 +370,7 @@ TEST_F(GameTest, MissingLevelFileIsReportedAndPlayGoesOn) {
   const int flips = display->Flips();
   Tick();
   EXPECT_EQ(display->Flips(), flips + 1) << "play goes on";
-  EXPECT_TRUE(Shows("krel", 171, 76));
+  EXPECT_TRUE(Shows(Picture::Body, 171, 76));
 }
 
 TEST_F(GameTest, NoTicksWhileTheApplicationIsInactive) {

@@ -18,7 +18,7 @@ class FakePlatform final : public Platform {
     polled_ = held;
   }
   std::uint8_t InputStates() const override { return polled_; }
-  void PlaySound(const std::string& name) override { sounds.push_back(name); }
+  void PlaySound(Sound sound) override { sounds.emplace_back(NameOf(sound)); }
   std::int32_t FrameRate() const override { return rate; }
   void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
   void HideCursor() override { ++cursorHides; }

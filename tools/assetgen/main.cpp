@@ -9,6 +9,7 @@
 #include <string>
 
 #include "assetgen.h"
+#include "game/AssetIds.h"
 
 int main(int argc, char** argv) {
   using namespace assetgen;
@@ -22,28 +23,55 @@ int main(int argc, char** argv) {
     // anything, rather than leaving half a set of assets behind.
     const std::string font = FindMenuFont(MenuText());
     std::filesystem::create_directories(dir);
-    auto bmp = [&](const char* name, const Image& img) { WriteBmp((dir / name).string(), img); };
-    auto wav = [&](const char* name, const Sound& snd) { WriteWav((dir / name).string(), snd); };
-
     const Image muxomor = MakeMuxomor();
-    bmp("krel.bmp", MakeKrel());
-    bmp("exit.bmp", MakeExit());
-    bmp("more.bmp", MakeMore());
-    bmp("muxomor.bmp", muxomor);
-    bmp("pesok.bmp", MakePesok());
-    bmp("zemla.bmp", MakeZemla());
-    bmp("krelgolova.bmp", MakeKrelGolova());
-    bmp("krelxvost.bmp", MakeKrelXvost());
-    bmp("background.bmp", MakeBackground());
     const MenuPictures menu = MakeMenu(muxomor, font);
-    bmp("menu.bmp", menu.menu);
-    bmp("Mstart.bmp", menu.start);
-    bmp("Mexit.bmp", menu.exit);
-
-    wav("worm.wav", MakeWorm());
-    wav("boom.wav", MakeBoom());
-    wav("eat.wav", MakeEat());
-    wav("Menu.wav", MakeMenuClick());
+    auto make = [&](krel::Picture id) -> Image {
+      using P = krel::Picture;
+      switch (id) {
+        case P::Body:
+          return MakeKrel();
+        case P::Exit:
+          return MakeExit();
+        case P::Water:
+          return MakeMore();
+        case P::Mushroom:
+          return muxomor;
+        case P::Sand:
+          return MakePesok();
+        case P::Earth:
+          return MakeZemla();
+        case P::Head:
+          return MakeKrelGolova();
+        case P::Tail:
+          return MakeKrelXvost();
+        case P::Background:
+          return MakeBackground();
+        case P::Menu:
+          return menu.menu;
+        case P::MenuStart:
+          return menu.start;
+        case P::MenuExit:
+          break;
+      }
+      return menu.exit;
+    };
+    auto sound = [](krel::Sound id) -> Sound {
+      switch (id) {
+        case krel::Sound::Worm:
+          return MakeWorm();
+        case krel::Sound::Boom:
+          return MakeBoom();
+        case krel::Sound::Eat:
+          return MakeEat();
+        case krel::Sound::Menu:
+          break;
+      }
+      return MakeMenuClick();
+    };
+    for (const krel::Picture id : krel::kAllPictures)
+      WriteBmp((dir / krel::FileOf(id)).string(), make(id));
+    for (const krel::Sound id : krel::kAllSounds)
+      WriteWav((dir / krel::FileOf(id)).string(), sound(id));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "krel_assetgen: error: %s\n", e.what());
     if (TTF_WasInit()) TTF_Quit();

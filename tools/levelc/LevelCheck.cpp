@@ -11,11 +11,11 @@ namespace {
 constexpr int kFoodNeeded = 10;
 
 bool InField(int x, int y) {
-  return x >= 1 && x <= kFieldSize && y >= 1 && y <= kFieldSize;
+  return x >= 1 && x <= kFieldSide && y >= 1 && y <= kFieldSide;
 }
 
 bool OnBorder(int x, int y) {
-  return x == 1 || x == kFieldSize || y == 1 || y == kFieldSize;
+  return x == 1 || x == kFieldSide || y == 1 || y == kFieldSide;
 }
 
 std::string CellText(int x, int y) {
@@ -32,7 +32,7 @@ const char* KindName(std::int32_t value) {
   return "a defined value";
 }
 
-using CellSet = std::array<std::array<bool, kFieldSize + 1>, kFieldSize + 1>;
+using CellSet = std::array<std::array<bool, kFieldSide + 1>, kFieldSide + 1>;
 
 // Cells the head can reach from `from` through safe cells, ignoring the body: the
 // body only ever moves out of the way.
@@ -59,13 +59,13 @@ CellSet FloodFrom(const LevelGrid& grid, FieldCell from) {
 // the exit is never peeled, as the level ends there.
 CellSet DeadEnds(const LevelGrid& grid) {
   CellSet peeled{};
-  std::array<std::array<int, kFieldSize + 1>, kFieldSize + 1> degree{};
+  std::array<std::array<int, kFieldSide + 1>, kFieldSide + 1> degree{};
   auto open = [&](int x, int y) {
     return InField(x, y) && IsSafeCell(grid.At(x, y)) && !peeled[x][y];
   };
   std::vector<FieldCell> todo;
-  for (int x = 1; x <= kFieldSize; ++x) {
-    for (int y = 1; y <= kFieldSize; ++y) {
+  for (int x = 1; x <= kFieldSide; ++x) {
+    for (int y = 1; y <= kFieldSide; ++y) {
       if (!open(x, y)) continue;
       degree[x][y] = open(x, y - 1) + open(x, y + 1) + open(x - 1, y) + open(x + 1, y);
       if (degree[x][y] <= 1 && grid.At(x, y) != Exit) todo.push_back({x, y});
@@ -145,8 +145,8 @@ class Checker {
 
   void CheckRing(const CellSet& reach) {
     std::vector<FieldCell> leaks;
-    for (int y = 1; y <= kFieldSize; ++y)
-      for (int x = 1; x <= kFieldSize; ++x)
+    for (int y = 1; y <= kFieldSide; ++y)
+      for (int x = 1; x <= kFieldSide; ++x)
         if (reach[x][y] && OnBorder(x, y)) leaks.push_back({x, y});
     if (leaks.empty()) return;
     std::string message =
@@ -158,8 +158,8 @@ class Checker {
   void CheckFood(const CellSet& reach) {
     const CellSet deadEnds = DeadEnds(Grid());
     int count = 0;
-    for (int y = 1; y <= kFieldSize; ++y) {
-      for (int x = 1; x <= kFieldSize; ++x) {
+    for (int y = 1; y <= kFieldSide; ++y) {
+      for (int x = 1; x <= kFieldSide; ++x) {
         if (Grid().At(x, y) != Food) continue;
         ++count;
         if (!reach[x][y]) {
@@ -179,8 +179,8 @@ class Checker {
 
   void CheckExit(const CellSet& reach) {
     std::vector<FieldCell> exits;
-    for (int y = 1; y <= kFieldSize; ++y)
-      for (int x = 1; x <= kFieldSize; ++x)
+    for (int y = 1; y <= kFieldSide; ++y)
+      for (int x = 1; x <= kFieldSide; ++x)
         if (Grid().At(x, y) == Exit) exits.push_back({x, y});
     if (exits.empty()) {
       Add(Rule::ExitCount, 0, 0, "the level has no exit; it needs exactly one");
@@ -207,24 +207,19 @@ class Checker {
 }  // namespace
 
 std::vector<FieldCell> StartLayout(const StartRow& start) {
-  // The game lays ten columns of ten, down the first and up the next, and keeps only
-  // the first `length`; the flip starts from zero for every level.
+  // Only the first `length` segments are live; the rest of the layout is where the
+  // snake grows into.
+  const auto layout = krel::StartLayout(start.startX, start.startY);
+  const auto live = std::clamp(start.length, 1, Snake::kLayoutSegments);
   std::vector<FieldCell> cells;
-  bool flip = false;
-  for (int i = 1; i <= 10; ++i) {
-    for (int j = 1; j <= 10; ++j) {
-      cells.push_back({start.startX + i, flip ? start.startY - j : start.startY - 11 + j});
-    }
-    flip = !flip;
-  }
-  const auto live = std::clamp(start.length, 1, static_cast<std::int32_t>(cells.size()));
-  cells.resize(static_cast<std::size_t>(live));
+  for (auto seg = layout.begin(); seg != layout.begin() + live; ++seg)
+    cells.push_back({seg->x, seg->y});
   return cells;
 }
 
 std::optional<StartRow> StartRowFor(int level) {
-  if (level < 1 || level > static_cast<int>(kStartTable.size())) return std::nullopt;
-  return kStartTable[static_cast<std::size_t>(level - 1)];
+  if (const StartRow* row = StartRowOf(level)) return *row;
+  return std::nullopt;
 }
 
 std::vector<Problem> CheckLevel(const SourceLevel& level, const std::optional<StartRow>& start) {

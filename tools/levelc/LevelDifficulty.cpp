@@ -16,10 +16,10 @@ namespace {
 // food.
 constexpr std::size_t kMostFood = 16;
 
-using Distances = std::array<std::array<int, kFieldSize + 1>, kFieldSize + 1>;
+using Distances = std::array<std::array<int, kFieldSide + 1>, kFieldSide + 1>;
 
 bool Walkable(const LevelGrid& grid, int x, int y) {
-  return x >= 1 && x <= kFieldSize && y >= 1 && y <= kFieldSize && IsSafeCell(grid.At(x, y));
+  return x >= 1 && x <= kFieldSide && y >= 1 && y <= kFieldSide && IsSafeCell(grid.At(x, y));
 }
 
 // Steps from `from` to every cell, through safe cells and past the snake's own body
@@ -47,22 +47,22 @@ Distances StepsFrom(const LevelGrid& grid, FieldCell from) {
 // A one-wide corridor or nook is not room: the snake can only pass through it.
 int CountRoom(const Distances& fromHead) {
   auto open = [&](int x, int y) {
-    return x >= 1 && x <= kFieldSize && y >= 1 && y <= kFieldSize && fromHead[x][y] >= 0;
+    return x >= 1 && x <= kFieldSide && y >= 1 && y <= kFieldSide && fromHead[x][y] >= 0;
   };
   auto square = [&](int x, int y) {  // the 2 x 2 square with (x, y) top left
     return open(x, y) && open(x + 1, y) && open(x, y + 1) && open(x + 1, y + 1);
   };
   int room = 0;
-  for (int x = 1; x <= kFieldSize; ++x)
-    for (int y = 1; y <= kFieldSize; ++y)
+  for (int x = 1; x <= kFieldSide; ++x)
+    for (int y = 1; y <= kFieldSide; ++y)
       if (square(x, y) || square(x - 1, y) || square(x, y - 1) || square(x - 1, y - 1)) ++room;
   return room;
 }
 
 std::vector<FieldCell> CellsOf(const LevelGrid& grid, std::int32_t kind) {
   std::vector<FieldCell> cells;
-  for (int x = 1; x <= kFieldSize; ++x)
-    for (int y = 1; y <= kFieldSize; ++y)
+  for (int x = 1; x <= kFieldSide; ++x)
+    for (int y = 1; y <= kFieldSide; ++y)
       if (grid.At(x, y) == kind) cells.push_back({x, y});
   return cells;
 }

@@ -10,8 +10,8 @@ namespace krel::levelc {
 std::vector<unsigned char> EncodeLevel(const LevelGrid& grid) {
   std::vector<unsigned char> bytes;
   bytes.reserve(kLevelFileBytes);
-  for (int x = 1; x <= kFieldSize; ++x) {
-    for (int y = 1; y <= kFieldSize; ++y) {
+  for (int x = 1; x <= kFieldSide; ++x) {
+    for (int y = 1; y <= kFieldSide; ++y) {
       const auto v = static_cast<std::uint32_t>(grid.At(x, y));
       for (int shift = 0; shift < 32; shift += 8)
         bytes.push_back(static_cast<unsigned char>(v >> shift));

@@ -7,7 +7,7 @@
 
 namespace krel::levelc {
 
-inline constexpr std::size_t kLevelFileBytes = kFieldSize * kFieldSize * 4;
+inline constexpr std::size_t kLevelFileBytes = kFieldSide * kFieldSide * 4;
 
 // The bytes of a level file: one little-endian 32-bit record per cell, column by
 // column, no header.

@@ -86,13 +86,13 @@ class Parser {
     }
 
     int row = 0;
-    for (; i < lines_.size() && row < kFieldSize; ++i) {
+    for (; i < lines_.size() && row < kFieldSide; ++i) {
       ++row;
       Row(static_cast<int>(i + 1), row, lines_[i]);
     }
-    if (row < kFieldSize) {
+    if (row < kFieldSide) {
       Fail(static_cast<int>(lines_.size()), "the field has " + std::to_string(row) +
-                                                " rows; it needs " + std::to_string(kFieldSize));
+                                                " rows; it needs " + std::to_string(kFieldSide));
     }
     for (; i < lines_.size(); ++i) {
       if (!IsBlank(lines_[i])) {
@@ -136,11 +136,11 @@ class Parser {
 
   void Row(int line, int y, std::string_view text) {
     result_.level.rowLine[y] = line;
-    if (text.size() != static_cast<std::size_t>(kFieldSize)) {
+    if (text.size() != static_cast<std::size_t>(kFieldSide)) {
       Fail(line, "row " + std::to_string(y) + " has " + std::to_string(text.size()) +
-                     " characters; rows are " + std::to_string(kFieldSize) + " wide");
+                     " characters; rows are " + std::to_string(kFieldSide) + " wide");
     }
-    for (int x = 1; x <= kFieldSize && x <= static_cast<int>(text.size()); ++x) {
+    for (int x = 1; x <= kFieldSide && x <= static_cast<int>(text.size()); ++x) {
       const char c = text[x - 1];
       if (const auto v = BuiltInValue(c)) {
         result_.level.grid.At(x, y) = *v;

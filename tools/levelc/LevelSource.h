@@ -10,11 +10,9 @@
 
 namespace krel::levelc {
 
-inline constexpr int kFieldSize = 40;
-
 // One field as the game sees it: Cells[x][y], both 1-based like the game's own field.
 struct LevelGrid {
-  std::array<std::array<std::int32_t, kFieldSize + 1>, kFieldSize + 1> cells{};
+  std::array<std::array<std::int32_t, kFieldSide + 1>, kFieldSide + 1> cells{};
 
   std::int32_t& At(int x, int y) { return cells[x][y]; }
   std::int32_t At(int x, int y) const { return cells[x][y]; }
@@ -64,7 +62,7 @@ struct Problem {
 struct SourceLevel {
   LevelGrid grid;
   // The source line each row was read from, so a cell's problem can point at it.
-  std::array<int, kFieldSize + 1> rowLine{};
+  std::array<int, kFieldSide + 1> rowLine{};
 };
 
 struct ParseResult {
