@@ -5,7 +5,7 @@ TEST_BUILD := build-test
 BENCH_BUILD := build-bench
 PACKAGE_BUILD := build-package
 
-.PHONY: deps build run test bench install package clean
+.PHONY: deps build run test check bench install package clean
 
 # Each target installs only what it needs; see the groups in scripts/install-deps.sh.
 deps:
@@ -23,6 +23,13 @@ test:
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKREL_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The quick loop: the suites that need no window, on the test build.
+check:
+	@bash scripts/install-deps.sh test
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKREL_SANITIZE=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
 bench:
 	@bash scripts/install-deps.sh bench

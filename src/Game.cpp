@@ -16,7 +16,7 @@ Game::Game(GameEnvironment env)
   pictures_.LoadFrom(env_.assetDir);
   sounds_.LoadFrom(env_.assetDir);
   panel_ = std::make_unique<StatusPanel>(env_.timeFormat, env_.now);
-  timer_.onTick = [this](std::uint32_t /*lagCount*/) { Tick(); };
+  timer_.onTick = [this] { Tick(); };
   // Loading has finished: the timer starts and the sound device opens.
   timer_.Start();
   if (env_.openSound) soundDevice_.Open();

@@ -7,6 +7,8 @@
 namespace krel {
 
 std::string WithFullStop(const std::string& text) {
+  // Kept oddity "No full stop after a closing bracket in an error box": only a
+  // character that sorts above "." gets one.
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') return text + ".";
   return text;
 }

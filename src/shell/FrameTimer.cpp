@@ -21,14 +21,9 @@ void FrameTimer::SetEnabled(bool enabled) {
     Stop();
 }
 
-void FrameTimer::SetInterval(std::uint32_t ms) {
-  interval_ = ms;
-  intervalDivisor_ = std::max<std::uint32_t>(ms, 1);
-}
-
 void FrameTimer::Start() {
   Stop();
-  if (!activeOnly_ || appActive_) Hook();
+  if (appActive_) Hook();
   running_ = true;
 }
 
@@ -39,14 +34,14 @@ void FrameTimer::Stop() {
 }
 
 void FrameTimer::Hook() {
-  lastTickTime_ = windowStart_ = clock_();
+  windowStart_ = clock_();
   hooked_ = true;
 }
 
 void FrameTimer::SetApplicationActive(bool active) {
   if (active == appActive_) return;
   appActive_ = active;
-  if (!running_ || !activeOnly_) return;
+  if (!running_) return;
   if (active)
     Hook();
   else
@@ -56,18 +51,17 @@ void FrameTimer::SetApplicationActive(bool active) {
 void FrameTimer::IdleStep() {
   if (!hooked_) return;
   const std::uint32_t t = clock_();
-  const std::uint32_t d = t - lastTickTime_;  // modulo 2^32: the clock wraps
-  if (d < interval_) return;
-  lastTickTime_ = t;
-  const std::uint32_t lagCount = std::max<std::uint32_t>(d / intervalDivisor_, 1);
+  // Kept oddity "The frame rate counts the pause's fast ticks too": every tick
+  // counts, whatever the game does with it.
   ++frameCounter_;
+  // Modulo 2^32: the clock wraps.
   const std::int32_t e = std::max<std::int32_t>(static_cast<std::int32_t>(t - windowStart_), 1);
   if (e >= 1000) {
     frameRate_ = RoundedFrameRate(frameCounter_, e);
     frameCounter_ = 0;
     windowStart_ = t;
   }
-  if (onTick) onTick(lagCount);
+  if (onTick) onTick();
 }
 
 }  // namespace krel

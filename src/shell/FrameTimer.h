@@ -6,7 +6,8 @@
 namespace krel {
 
 // The frame timer: one tick per idle pass of the loop while it is hooked in, and the
-// frame rate measured over windows of at least a second. Knows nothing of SDL: the
+// frame rate measured over windows of at least a second. It ticks only while the
+// application is active. Knows nothing of SDL: the
 // millisecond clock is handed in.
 class FrameTimer {
  public:
@@ -14,13 +15,12 @@ class FrameTimer {
 
   explicit FrameTimer(Clock clock) : clock_(std::move(clock)) {}
 
-  std::function<void(std::uint32_t lagCount)> onTick;
+  std::function<void()> onTick;
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // The application gained or lost activation (our window's focus).
   void SetApplicationActive(bool active);
-  void SetInterval(std::uint32_t ms);
 
   // Starts the timer once the form has loaded, when Enabled.
   void Start();
@@ -38,11 +38,7 @@ class FrameTimer {
 
   Clock clock_;
   bool enabled_ = true;
-  bool activeOnly_ = true;
   bool appActive_ = true;
-  std::uint32_t interval_ = 0;
-  std::uint32_t intervalDivisor_ = 1;
-  std::uint32_t lastTickTime_ = 0;
   std::uint32_t windowStart_ = 0;
   std::int32_t frameCounter_ = 0;
   std::int32_t frameRate_ = 0;

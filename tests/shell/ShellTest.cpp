@@ -16,7 +16,7 @@ struct TimerRig {
   int ticks = 0;
   FrameTimer timer{[this] { return now; }};
   TimerRig() {
-    timer.onTick = [this](std::uint32_t) { ++ticks; };
+    timer.onTick = [this] { ++ticks; };
     timer.Start();
   }
   // One idle pass at each of the given clock readings.
@@ -105,13 +105,6 @@ TEST(FrameTimerTest, InactiveApplicationHasNoTicks) {
   rig.timer.SetEnabled(false);
   rig.timer.SetApplicationActive(true);
   EXPECT_FALSE(rig.timer.Hooked());
-}
-
-TEST(FrameTimerTest, IntervalSkipsEarlyPasses) {
-  TimerRig rig;
-  rig.timer.SetInterval(10);
-  rig.PassesAt({5, 9, 10, 15, 20});
-  EXPECT_EQ(rig.ticks, 2);
 }
 
 // A keyboard snapshot the test fills.
