@@ -3,10 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "game/AssetIds.h"
+
+namespace krel {
+// Test messages name a picture by its file.
+inline std::ostream& operator<<(std::ostream& os, Picture p) {
+  return os << FileOf(p);
+}
+}  // namespace krel
+
 namespace assets_test {
+
+using Id = krel::Picture;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -27,12 +39,18 @@ struct Picture {
 std::string TestName(std::string s);
 
 std::string AssetPath(const std::string& name);
+inline std::string AssetPath(Id id) {
+  return AssetPath(krel::FileOf(id));
+}
 std::vector<uint8_t> ReadBytes(const std::string& path);
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at);
 uint16_t Le16(const std::vector<uint8_t>& b, size_t at);
 
 // Loads through SDL_LoadBMP, as the game does; fails the test if it cannot.
 Picture LoadPicture(const std::string& name);
+inline Picture LoadPicture(Id id) {
+  return LoadPicture(krel::FileOf(id));
+}
 
 struct Wave {
   uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "AssetFiles.h"
 
@@ -15,11 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kAllFiles[] = {
-    "krel.bmp",       "exit.bmp",      "more.bmp",       "muxomor.bmp", "pesok.bmp",  "zemla.bmp",
-    "krelgolova.bmp", "krelxvost.bmp", "background.bmp", "menu.bmp",    "Mstart.bmp", "Mexit.bmp",
-    "worm.wav",       "boom.wav",      "eat.wav",        "Menu.wav",
-};
+// Every file the game loads, from the game's own list.
+std::set<std::string> AllFiles() {
+  std::set<std::string> files;
+  for (const krel::Picture id : krel::kAllPictures) files.insert(krel::FileOf(id));
+  for (const krel::Sound id : krel::kAllSounds) files.insert(krel::FileOf(id));
+  return files;
+}
 
 class ScratchDir {
  public:
@@ -61,7 +64,11 @@ TEST(Generator, GivesTheSameBytesEveryRun) {
   ASSERT_FALSE(dir.Path().empty());
   const GeneratorRun run = RunGenerator(dir.Path() / "out");
   ASSERT_EQ(run.status, 0) << run.output;
-  for (const char* name : kAllFiles) {
+  std::set<std::string> written;
+  for (const auto& entry : fs::directory_iterator(dir.Path() / "out"))
+    written.insert(entry.path().filename().string());
+  EXPECT_EQ(written, AllFiles()) << "the files the game loads, and nothing else";
+  for (const std::string& name : AllFiles()) {
     const auto built = ReadBytes(AssetPath(name));
     const auto again = ReadBytes((dir.Path() / "out" / name).string());
     ASSERT_FALSE(built.empty()) << name;

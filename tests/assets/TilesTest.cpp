@@ -13,17 +13,17 @@ namespace assets_test {
 namespace {
 
 struct PictureCase {
-  const char* file;
+  krel::Picture file;
   int w, h;
 };
 void PrintTo(const PictureCase& c, std::ostream* os) {
   *os << c.file;
 }
 const PictureCase kPictures[] = {
-    {"krel.bmp", 10, 10},       {"exit.bmp", 10, 10},      {"more.bmp", 10, 10},
-    {"muxomor.bmp", 10, 10},    {"pesok.bmp", 10, 10},     {"zemla.bmp", 10, 10},
-    {"krelgolova.bmp", 10, 10}, {"krelxvost.bmp", 10, 10}, {"background.bmp", 800, 600},
-    {"menu.bmp", 800, 600},     {"Mstart.bmp", 267, 30},   {"Mexit.bmp", 267, 30},
+    {Id::Body, 10, 10},     {Id::Exit, 10, 10},       {Id::Water, 10, 10},
+    {Id::Mushroom, 10, 10}, {Id::Sand, 10, 10},       {Id::Earth, 10, 10},
+    {Id::Head, 10, 10},     {Id::Tail, 10, 10},       {Id::Background, 800, 600},
+    {Id::Menu, 800, 600},   {Id::MenuStart, 267, 30}, {Id::MenuExit, 267, 30},
 };
 
 class PictureFile : public ::testing::TestWithParam<PictureCase> {};
@@ -52,7 +52,7 @@ TEST_P(PictureFile, IsAnUncompressed24BitBitmapOfItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, PictureFile, ::testing::ValuesIn(kPictures),
-                         [](const auto& info) { return TestName(info.param.file); });
+                         [](const auto& info) { return TestName(krel::FileOf(info.param.file)); });
 
 struct Rect {
   int x0, y0, x1, y1;  // inclusive
@@ -67,7 +67,7 @@ double Luma(Rgb c) {
 
 // Features drawn in pure black, and no stray black anywhere else.
 struct FeatureCase {
-  const char* file;
+  krel::Picture file;
   std::vector<Rect> black;
 };
 void PrintTo(const FeatureCase& c, std::ostream* os) {
@@ -75,15 +75,15 @@ void PrintTo(const FeatureCase& c, std::ostream* os) {
 }
 const FeatureCase kFeatures[] = {
     // The gap between the two door leaves runs the full height; two knobs.
-    {"exit.bmp", {{4, 0, 5, 9}, {1, 4, 2, 5}, {7, 4, 8, 5}}},
+    {Id::Exit, {{4, 0, 5, 9}, {1, 4, 2, 5}, {7, 4, 8, 5}}},
     // Two eyes and a mouth.
-    {"krelgolova.bmp", {{2, 2, 3, 3}, {6, 2, 7, 3}, {1, 7, 8, 7}}},
-    {"krel.bmp", {}},
-    {"more.bmp", {}},
-    {"muxomor.bmp", {}},
-    {"pesok.bmp", {}},
-    {"zemla.bmp", {}},
-    {"krelxvost.bmp", {}},
+    {Id::Head, {{2, 2, 3, 3}, {6, 2, 7, 3}, {1, 7, 8, 7}}},
+    {Id::Body, {}},
+    {Id::Water, {}},
+    {Id::Mushroom, {}},
+    {Id::Sand, {}},
+    {Id::Earth, {}},
+    {Id::Tail, {}},
 };
 
 class TileFeatures : public ::testing::TestWithParam<FeatureCase> {};
@@ -103,11 +103,11 @@ TEST_P(TileFeatures, AreBlackExactlyWhereDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, TileFeatures, ::testing::ValuesIn(kFeatures),
-                         [](const auto& info) { return TestName(info.param.file); });
+                         [](const auto& info) { return TestName(krel::FileOf(info.param.file)); });
 
 // Share of an area's non-black pixels whose every channel lies in [lo, hi].
 struct ColourCase {
-  const char* file;
+  krel::Picture file;
   const char* what;
   Rect area;
   Rgb lo, hi;
@@ -117,17 +117,17 @@ void PrintTo(const ColourCase& c, std::ostream* os) {
   *os << c.file << " " << c.what;
 }
 const ColourCase kColours[] = {
-    {"krel.bmp", "body", kWholeTile, Hex(0x7EFF77), Hex(0xA4FF91), 0.6},
-    {"krel.bmp", "dull top row", {0, 0, 9, 0}, Hex(0x8BA074), Hex(0x9FB388), 1.0},
-    {"krel.bmp", "highlight", {0, 2, 0, 3}, Hex(0xC8F0B8), Hex(0xE4FFD3), 1.0},
-    {"krel.bmp", "shaded corner", {9, 9, 9, 9}, Hex(0x6FA765), Hex(0x76B46F), 1.0},
-    {"krelgolova.bmp", "body", kWholeTile, Hex(0x7AE474), Hex(0x9AE486), 0.6},
+    {Id::Body, "body", kWholeTile, Hex(0x7EFF77), Hex(0xA4FF91), 0.6},
+    {Id::Body, "dull top row", {0, 0, 9, 0}, Hex(0x8BA074), Hex(0x9FB388), 1.0},
+    {Id::Body, "highlight", {0, 2, 0, 3}, Hex(0xC8F0B8), Hex(0xE4FFD3), 1.0},
+    {Id::Body, "shaded corner", {9, 9, 9, 9}, Hex(0x6FA765), Hex(0x76B46F), 1.0},
+    {Id::Head, "body", kWholeTile, Hex(0x7AE474), Hex(0x9AE486), 0.6},
     // Blue stays at F8 in every pixel.
-    {"more.bmp", "water", kWholeTile, Hex(0x6BC6F8), Hex(0x8CECF8), 1.0},
-    {"pesok.bmp", "sand", kWholeTile, Hex(0xD0C3A1), Hex(0xFDEEC4), 1.0},
-    {"zemla.bmp", "earth", kWholeTile, Hex(0xB09A79), Hex(0xC1A885), 1.0},
-    {"krelxvost.bmp", "tail", kWholeTile, Hex(0xCA558A), Hex(0xFE5BA5), 0.6},
-    {"krelxvost.bmp", "tip", {0, 0, 0, 0}, Hex(0xF546A8), Hex(0xF546A8), 1.0},
+    {Id::Water, "water", kWholeTile, Hex(0x6BC6F8), Hex(0x8CECF8), 1.0},
+    {Id::Sand, "sand", kWholeTile, Hex(0xD0C3A1), Hex(0xFDEEC4), 1.0},
+    {Id::Earth, "earth", kWholeTile, Hex(0xB09A79), Hex(0xC1A885), 1.0},
+    {Id::Tail, "tail", kWholeTile, Hex(0xCA558A), Hex(0xFE5BA5), 0.6},
+    {Id::Tail, "tip", {0, 0, 0, 0}, Hex(0xF546A8), Hex(0xF546A8), 1.0},
 };
 
 class TileColours : public ::testing::TestWithParam<ColourCase> {};
@@ -156,11 +156,11 @@ TEST_P(TileColours, StayInTheirRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, TileColours, ::testing::ValuesIn(kColours), [](const auto& info) {
-  return TestName(std::string(info.param.file) + "_" + info.param.what);
+  return TestName(krel::FileOf(info.param.file) + "_" + info.param.what);
 });
 
 struct AverageCase {
-  const char* file;
+  krel::Picture file;
   Rgb mean;
   int tolerance;
 };
@@ -168,8 +168,8 @@ void PrintTo(const AverageCase& c, std::ostream* os) {
   *os << c.file;
 }
 const AverageCase kAverages[] = {
-    {"exit.bmp", Hex(0xEFC98A), 3},  // over the door leaves, not the black gap and knobs
-    {"krelxvost.bmp", Hex(0xED649F), 4},
+    {Id::Exit, Hex(0xEFC98A), 3},  // over the door leaves, not the black gap and knobs
+    {Id::Tail, Hex(0xED649F), 4},
 };
 
 class TileAverage : public ::testing::TestWithParam<AverageCase> {};
@@ -193,11 +193,11 @@ TEST_P(TileAverage, MatchesItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, TileAverage, ::testing::ValuesIn(kAverages),
-                         [](const auto& info) { return TestName(info.param.file); });
+                         [](const auto& info) { return TestName(krel::FileOf(info.param.file)); });
 
 // Where a tile is lit and where it is in shade.
 struct ShadingCase {
-  const char* file;
+  krel::Picture file;
   const char* what;
   Rect lighter, darker;
 };
@@ -205,13 +205,13 @@ void PrintTo(const ShadingCase& c, std::ostream* os) {
   *os << c.file << " " << c.what;
 }
 const ShadingCase kShading[] = {
-    {"krel.bmp", "highlight over body", {0, 2, 1, 3}, {0, 4, 9, 6}},
-    {"krel.bmp", "body over lower right", {0, 4, 9, 6}, {8, 8, 9, 9}},
-    {"krelgolova.bmp", "highlight over body", {0, 2, 1, 3}, {0, 4, 9, 6}},
-    {"krelgolova.bmp", "body over lower right", {0, 4, 9, 6}, {8, 8, 9, 9}},
-    {"pesok.bmp", "lower right over upper left", {5, 5, 9, 9}, {0, 0, 4, 4}},
-    {"pesok.bmp", "inside over top row", {1, 1, 9, 9}, {0, 0, 9, 0}},
-    {"pesok.bmp", "inside over left column", {1, 1, 9, 9}, {0, 0, 0, 9}},
+    {Id::Body, "highlight over body", {0, 2, 1, 3}, {0, 4, 9, 6}},
+    {Id::Body, "body over lower right", {0, 4, 9, 6}, {8, 8, 9, 9}},
+    {Id::Head, "highlight over body", {0, 2, 1, 3}, {0, 4, 9, 6}},
+    {Id::Head, "body over lower right", {0, 4, 9, 6}, {8, 8, 9, 9}},
+    {Id::Sand, "lower right over upper left", {5, 5, 9, 9}, {0, 0, 4, 4}},
+    {Id::Sand, "inside over top row", {1, 1, 9, 9}, {0, 0, 9, 0}},
+    {Id::Sand, "inside over left column", {1, 1, 9, 9}, {0, 0, 0, 9}},
 };
 
 class TileShading : public ::testing::TestWithParam<ShadingCase> {};
@@ -233,21 +233,20 @@ TEST_P(TileShading, LightFallsWhereExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, TileShading, ::testing::ValuesIn(kShading), [](const auto& info) {
-  return TestName(std::string(info.param.file) + "_" + info.param.what);
+  return TestName(krel::FileOf(info.param.file) + "_" + info.param.what);
 });
 
 // Mottled tiles are not flat; the earth is only slightly mottled.
 struct SpreadCase {
-  const char* file;
+  krel::Picture file;
   double minSpread, maxSpread;  // of the luma over the non-black pixels
 };
 void PrintTo(const SpreadCase& c, std::ostream* os) {
   *os << c.file;
 }
 const SpreadCase kSpreads[] = {
-    {"krel.bmp", 10, 255},  {"krelgolova.bmp", 8, 255}, {"more.bmp", 12, 255},
-    {"pesok.bmp", 20, 255}, {"zemla.bmp", 4, 20},       {"krelxvost.bmp", 10, 255},
-    {"exit.bmp", 4, 40},
+    {Id::Body, 10, 255}, {Id::Head, 8, 255},  {Id::Water, 12, 255}, {Id::Sand, 20, 255},
+    {Id::Earth, 4, 20},  {Id::Tail, 10, 255}, {Id::Exit, 4, 40},
 };
 
 class TileMottling : public ::testing::TestWithParam<SpreadCase> {};
@@ -266,7 +265,7 @@ TEST_P(TileMottling, VariesWithinLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, TileMottling, ::testing::ValuesIn(kSpreads),
-                         [](const auto& info) { return TestName(info.param.file); });
+                         [](const auto& info) { return TestName(krel::FileOf(info.param.file)); });
 
 int Components(const std::vector<bool>& mask) {
   std::vector<bool> seen(mask.size(), false);
@@ -292,7 +291,7 @@ int Components(const std::vector<bool>& mask) {
 }
 
 TEST(Muxomor, IsSalmonWithOffWhiteSpots) {
-  const Picture pic = LoadPicture("muxomor.bmp");
+  const Picture pic = LoadPicture(Id::Mushroom);
   ASSERT_EQ(pic.px.size(), 100u);
   int salmon = 0, white = 0;
   std::vector<bool> spot(100, false);
