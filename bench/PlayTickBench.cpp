@@ -52,8 +52,8 @@ int main() {
   state.level = 10;
   state.lives = 3;
   state.field = std::make_unique<Field>();
-  for (int x = 1; x <= 40; ++x)
-    for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = (x + y) % 6;
+  for (int x = 1; x <= kFieldSide; ++x)
+    for (int y = 1; y <= kFieldSide; ++y) state.field->Cell(x, y) = (x + y) % 6;
   const StartRow& row = kStartTable[9];
   state.snake = std::make_unique<Snake>(row.length, row.startX, row.startY);
   Snake::Segment& head = state.snake->segments[1];
@@ -83,8 +83,8 @@ int main() {
     images.DrawPicture(display.Canvas(), Picture::Background, 0, 0);
   });
   const double cells = MedianMicros(runs, [&] {
-    for (int x = 1; x <= 40; ++x)
-      for (int y = 1; y <= 40; ++y)
+    for (int x = 1; x <= kFieldSide; ++x)
+      for (int y = 1; y <= kFieldSide; ++y)
         images.DrawPicture(display.Canvas(), Picture::Earth, kFieldOffsetX + kCellPitch * x,
                            kFieldOffsetY + kCellPitch * y);
   });
@@ -98,7 +98,7 @@ int main() {
   std::printf("  with nothing changed:       %8.1f us  %5.2f x\n", same, same / copy);
   std::printf("plain order, its parts:\n");
   std::printf("  fill + background:          %8.1f us  %5.2f x\n", field, field / copy);
-  std::printf("  1600 cells, found by name:  %8.1f us  %5.2f x\n", cells, cells / copy);
+  std::printf("  1600 cells:                 %8.1f us  %5.2f x\n", cells, cells / copy);
   std::printf("  the status panel:           %8.1f us  %5.2f x\n", text, text / copy);
   return 0;
 }

@@ -22,8 +22,8 @@ std::int32_t Marker(int x, int y) {
 
 std::vector<unsigned char> MarkedFile(std::size_t bytes) {
   std::vector<unsigned char> out;
-  for (int x = 1; x <= 40; ++x)
-    for (int y = 1; y <= 40; ++y)
+  for (int x = 1; x <= kFieldSide; ++x)
+    for (int y = 1; y <= kFieldSide; ++y)
       for (int b = 0; b < 4; ++b)
         out.push_back(static_cast<unsigned char>(Marker(x, y) >> (8 * b)));
   out.resize(bytes, 0xEE);
@@ -79,8 +79,8 @@ TEST_P(ReadLevelTest, StoresWhatWasReadAndReportsTheRuntimeText) {
     LoadLevelCells(pole, dir.File("1.lev"));
   }
   int index = 0;
-  for (int x = 1; x <= 40; ++x) {
-    for (int y = 1; y <= 40; ++y, ++index) {
+  for (int x = 1; x <= kFieldSide; ++x) {
+    for (int y = 1; y <= kFieldSide; ++y, ++index) {
       if (index < c.cellsFromFile) {
         ASSERT_EQ(pole.Cell(x, y), Marker(x, y)) << x << "," << y;
       } else if (index > c.cellsFromFile) {

@@ -15,7 +15,7 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     for (int level = 1; level <= 4; ++level) {
       auto grid = test::EarthLevel();
-      grid[9][9] = level;  // tells the levels apart: cell (10, 10)
+      grid.At(10, 10) = level;  // tells the levels apart
       test::WriteLevel(dir.File(std::to_string(level) + ".lev"), grid);
     }
   }

@@ -15,8 +15,8 @@ class SnakeTest : public ::testing::Test {
   Snake& Start(int level, std::int32_t fill = Earth) {
     state.level = level;
     state.field = std::make_unique<Field>();
-    for (int x = 1; x <= 40; ++x)
-      for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = fill;
+    for (int x = 1; x <= kFieldSide; ++x)
+      for (int y = 1; y <= kFieldSide; ++y) state.field->Cell(x, y) = fill;
     const StartRow& row = *StartRowOf(level);
     state.snake = std::make_unique<Snake>(row.length, row.startX, row.startY);
     return *state.snake;

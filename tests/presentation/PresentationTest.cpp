@@ -222,8 +222,8 @@ class ScreenTest : public ::testing::Test {
     state.level = 1;
     state.lives = 3;
     state.field = std::make_unique<Field>();
-    for (int x = 1; x <= 40; ++x)
-      for (int y = 1; y <= 40; ++y) state.field->Cell(x, y) = Earth;
+    for (int x = 1; x <= kFieldSide; ++x)
+      for (int y = 1; y <= kFieldSide; ++y) state.field->Cell(x, y) = Earth;
     state.snake = std::make_unique<Snake>(kStartTable[0].length, kStartTable[0].startX,
                                           kStartTable[0].startY);
   }
@@ -237,12 +237,13 @@ class ScreenTest : public ::testing::Test {
   const SDL_Surface* S() const { return display.Surface(); }
   const SDL_Surface* Pic(Picture p) const { return images.Get(p); }
   bool CellShows(int x, int y, Picture p) const {
-    return PictureAt(S(), Pic(p), 160 + 11 * x, 65 + 11 * y);
+    return PictureAt(S(), Pic(p), kFieldOffsetX + kCellPitch * x, kFieldOffsetY + kCellPitch * y);
   }
   bool CellShowsBackground(int x, int y) const {
     for (int py = 0; py < 10; ++py)
       for (int px = 0; px < 10; ++px) {
-        const int sx = 160 + 11 * x + px, sy = 65 + 11 * y + py;
+        const int sx = kFieldOffsetX + kCellPitch * x + px,
+                  sy = kFieldOffsetY + kCellPitch * y + py;
         if (PixelAt(S(), sx, sy) != PixelAt(Pic(Picture::Background), sx, sy)) return false;
       }
     return true;
@@ -264,11 +265,12 @@ class ScreenTest : public ::testing::Test {
 
 TEST_F(ScreenTest, FieldOfEarthWithSeams) {
   state.snake->length = 1;
-  state.snake->segments[1] = {100, 100};
+  state.snake->segments[1] = Snake::kParkedTail;
   DrawPlayScreen(screen, state);
   EXPECT_EQ(display.Flips(), 1);
-  for (int x = 1; x <= 40; ++x)
-    for (int y = 1; y <= 40; ++y) ASSERT_TRUE(CellShows(x, y, Picture::Earth)) << x << "," << y;
+  for (int x = 1; x <= kFieldSide; ++x)
+    for (int y = 1; y <= kFieldSide; ++y)
+      ASSERT_TRUE(CellShows(x, y, Picture::Earth)) << x << "," << y;
   EXPECT_TRUE(PictureAt(S(), Pic(Picture::Earth), 171, 76));
   EXPECT_TRUE(PictureAt(S(), Pic(Picture::Earth), 600, 505));
   // Seams of the background between cells and around the field.
@@ -310,7 +312,7 @@ TEST_F(ScreenTest, SnakePiecesByLength) {
 
   // Right after eating the tail is parked off the field: nothing is drawn for it.
   state.snake->length = 11;
-  state.snake->segments[11] = {100, 100};
+  state.snake->segments[11] = Snake::kParkedTail;
   DrawPlayScreen(screen, state);
   EXPECT_TRUE(CellShows(25, 34, Picture::Body));
 }
@@ -379,10 +381,12 @@ TEST_F(ScreenTest, FramesAreThoseOfThePlainOrder) {
     for (int x = 1; x <= f.width; ++x)
       for (int y = 1; y <= f.height; ++y)
         if (f.Cell(x, y) >= 0 && f.Cell(x, y) <= 5)
-          images.DrawPicture(to, kinds[f.Cell(x, y)], f.offsetX + 11 * x, f.offsetY + 11 * y);
+          images.DrawPicture(to, kinds[f.Cell(x, y)], f.offsetX + kCellPitch * x,
+                             f.offsetY + kCellPitch * y);
     const Snake& snake = *state.snake;
     auto at = [&](Picture picture, const Snake::Segment& seg) {
-      images.DrawPicture(to, picture, f.offsetX + 11 * seg.x, f.offsetY + 11 * seg.y);
+      images.DrawPicture(to, picture, f.offsetX + kCellPitch * seg.x,
+                         f.offsetY + kCellPitch * seg.y);
     };
     at(Picture::Head, snake.segments[1]);
     for (int i = 2; i < snake.length; ++i) at(Picture::Body, snake.segments[i]);
@@ -408,10 +412,7 @@ TEST_F(ScreenTest, FramesAreThoseOfThePlainOrder) {
       {"the frame rate measured", [&] { rate = 61; }, true},
       {"a deadly value", [&] { state.field->Cell(3, 3) = 42; }, true},
       {"the pause screen drawn between", [&] { DrawPauseScreen(screen, state); }, true},
-      {"the snake grew",
-       [&] {
-         state.snake->segments[++state.snake->length] = {100, 100};
-       },
+      {"the snake grew", [&] { state.snake->segments[++state.snake->length] = Snake::kParkedTail; },
        true},
       {"nothing again", [] {}, false},
   };

@@ -110,8 +110,8 @@ class GameTest : public ::testing::Test {
     LevelGrid g = test::EarthLevel();
     const StartRow& row = kStartTable[level - 1];
     const int headX = row.startX + 1, headY = row.startY - 10;
-    g[headX - 1][headY - 2] = Food;
-    g[headX - 1][headY - 3] = Water;
+    g.At(headX, headY - 1) = Food;
+    g.At(headX, headY - 2) = Water;
     return g;
   }
   // From the menu: Enter for one tick starts a new game.
@@ -191,7 +191,8 @@ TEST_F(GameTest, EnterHeldAtTheFirstMenuStartsLevelOne) {
   EXPECT_EQ(state->lives, 3);
   Tick();
   EXPECT_EQ(display->Flips(), 2);
-  EXPECT_TRUE(Shows(Picture::Head, 160 + 11 * 25, 65 + 11 * 25));
+  EXPECT_TRUE(
+      Shows(Picture::Head, kFieldOffsetX + kCellPitch * 25, kFieldOffsetY + kCellPitch * 25));
   EXPECT_TRUE(Shows(Picture::Earth, 182, 87));
   EXPECT_TRUE(boxes.errors.empty());
 }

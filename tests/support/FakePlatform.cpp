@@ -36,14 +36,19 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 }
 
 LevelGrid FilledGrid(std::int32_t kind) {
-  return LevelGrid(40, std::vector<std::int32_t>(40, kind));
+  LevelGrid g;
+  for (int x = 1; x <= kFieldSide; ++x)
+    for (int y = 1; y <= kFieldSide; ++y) g.At(x, y) = kind;
+  return g;
 }
 
 void WriteLevel(const std::string& path, const LevelGrid& grid) {
+  // Written here rather than by the compiler's writer, so that a fault in that
+  // writer cannot hide in the game's tests.
   std::vector<unsigned char> bytes;
-  for (const auto& column : grid) {
-    for (std::int32_t v : column) {
-      const auto u = static_cast<std::uint32_t>(v);
+  for (int x = 1; x <= kFieldSide; ++x) {
+    for (int y = 1; y <= kFieldSide; ++y) {
+      const auto u = static_cast<std::uint32_t>(grid.At(x, y));
       for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<unsigned char>(u >> (8 * b)));
     }
   }
@@ -52,7 +57,8 @@ void WriteLevel(const std::string& path, const LevelGrid& grid) {
 
 LevelGrid EarthLevel() {
   LevelGrid g = FilledGrid(Earth);
-  for (int i = 0; i < 40; ++i) g[0][i] = g[39][i] = g[i][0] = g[i][39] = Water;
+  for (int i = 1; i <= kFieldSide; ++i)
+    g.At(1, i) = g.At(kFieldSide, i) = g.At(i, 1) = g.At(i, kFieldSide) = Water;
   return g;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelSource.h"
 #include "game/GameState.h"
 #include "game/Platform.h"
 
@@ -67,8 +68,8 @@ class InDir {
 // Writes raw bytes to a file.
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
-// A 40 x 40 level, column by column, little-endian; `cells[x-1][y-1]`.
-using LevelGrid = std::vector<std::vector<std::int32_t>>;
+// Levels are the level compiler's grids, written as the game reads them.
+using levelc::LevelGrid;
 LevelGrid FilledGrid(std::int32_t kind);
 void WriteLevel(const std::string& path, const LevelGrid& grid);
 
