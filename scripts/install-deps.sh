@@ -14,13 +14,17 @@ build=(
 # Real-window tests: an X server with no core fonts (the game draws its own boxes), a
 # light window manager to run under, key presses and screenshots.
 xserver=(xvfb xdotool x11-utils x11-apps imagemagick python3 libx11-6)
+# A Wayland compositor that runs as a window inside that X server, for the game's
+# native Wayland display.
+wayland=(weston)
 test=(
   googletest libgtest-dev
   clang-tidy
   openbox
   "${xserver[@]}"
+  "${wayland[@]}"
 )
-bench=("${xserver[@]}")
+bench=("${xserver[@]}" "${wayland[@]}")
 package=(dpkg-dev file appstream desktop-file-utils groff-base)
 
 [ $# -gt 0 ] || set -- build
