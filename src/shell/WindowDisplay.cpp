@@ -167,7 +167,7 @@ void WindowDisplay::Paint(const SDL_Surface* picture, SDL_Surface* screen) {
 }
 
 SDL_Point WindowDisplay::MapToFrame(SDL_Point p, SDL_Rect placed) {
-  if (placed.w <= 0 || placed.h <= 0) return p;
+  if (placed.w <= 0 || placed.h <= 0) return {-1, -1};  // a window too small to show it
   // 64 bits, since a synthetic event may carry any int; rounded down, so that a point
   // just left of or above the frame is not taken for its first column or row.
   const auto map = [](int at, int origin, int size, int frameSize) {
