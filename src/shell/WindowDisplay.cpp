@@ -43,7 +43,7 @@ WindowDisplay::WindowDisplay(bool windowed) : windowed_(windowed) {
   }
   if (!window_) DisplayFailed();
   // A driver without a buffer of the window's own (Wayland) says so here; then the
-  // cheapest renderer SDL has for the window shows the frame.
+  // renderer SDL picks for the window (GL through EGL there) shows the frame.
   if (!SDL_GetWindowSurface(window_.get())) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) DisplayFailed();
