@@ -2,9 +2,11 @@
 
 import os
 import signal
+import time
 import unittest
 
-from krelwin import HEIGHT, WaylandTestCase, cell_pixel, earth_level, near
+from krelwin import (HEIGHT, GameTestCase, WaylandTestCase, cell_pixel, earth_level,
+                     near)
 
 
 class WaylandGame(WaylandTestCase):
@@ -48,6 +50,47 @@ class WaylandGame(WaylandTestCase):
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu after Y")
         self.game.send_signal(signal.SIGTERM)
         self.assertEqual(self.wait_exit(), 0)
+
+
+class WaylandFrames(WaylandTestCase):
+    """The frame on weston is the frame on X11, pixel for pixel: the game scales it the
+    same way for both and the renderer only copies it. A screen wider than 4:3 puts the
+    scaling and the bars to the test."""
+
+    screen = (1024, 600)
+
+    def settled_menu(self):
+        """The menu's pixels once two screenshots in a row agree."""
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
+        previous = None
+        for _ in range(50):
+            shot = self.screenshot()
+            pixels = shot.xwd[shot.base:]
+            if pixels == previous:
+                return shot
+            previous = pixels
+            time.sleep(0.1)
+        self.fail("the menu kept changing")
+
+    def test_the_menu_on_weston_is_the_menu_on_x11(self):
+        self.write_level(1, earth_level())
+        # On X11 first: the game's window covers weston's inside the same X server.
+        GameTestCase.start_game(self)
+        on_x11 = self.settled_menu()
+        self.game.send_signal(signal.SIGTERM)
+        self.assertEqual(self.wait_exit(), 0)
+        self.game.communicate()
+        self.game = None
+        self.wait_for(lambda: not self.menu_start_highlighted(self.screenshot()),
+                      "the X11 window gone")
+        self.start_game()
+        on_weston = self.settled_menu()
+        differ = sum(1 for y in range(self.screen[1]) for x in range(self.screen[0])
+                     if on_x11.screen_pixel(x, y) != on_weston.screen_pixel(x, y))
+        if differ:
+            on_x11.save_png(os.path.join(self.out_dir, "frames-x11.png"))
+            on_weston.save_png(os.path.join(self.out_dir, "frames-weston.png"))
+        self.assertEqual(differ, 0, "pixels that differ")
 
 
 class WaylandWindow(WaylandTestCase):
