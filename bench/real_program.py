@@ -1,6 +1,8 @@
 """The real program under Xvfb, each figure beside the same figure for a bare SDL program
 (bench/bare_sdl, the floor) and as a ratio to it: start to the first frame, CPU while
-playing and in the menu, peak memory, and the pause after a death.
+playing and in the menu, peak memory, and the pause after a death; then the game's
+start, CPU and memory as a Wayland client of weston (run as a window in the same kind of
+X server, with its pixman renderer), beside the same figures under X11.
 
 Usage: python3 bench/real_program.py path/to/krel [path/to/bare_sdl]
 (bare_sdl defaults to bench/bare_sdl in krel's build tree)
@@ -155,10 +157,13 @@ class Server:
         with open(os.path.join(self.work, f"{n}.lev"), "wb") as f:
             f.write(level_bytes(grid))
 
+    def environment(self):
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display,
+                "HOME": self.home, "SDL_AUDIODRIVER": "dummy"}
+
     def start(self, command):
         """Starts the program; returns the moment just before it was started."""
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display,
-               "HOME": self.home, "SDL_AUDIODRIVER": "dummy"}
+        env = self.environment()
         t0 = time.monotonic()
         self.program = subprocess.Popen(command, cwd=self.work, env=env,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
@@ -234,6 +239,53 @@ class Server:
         return (c1 - c0) / (t1 - t0) * 100
 
 
+class WestonServer(Server):
+    """weston as a window filling the Xvfb screen, kiosk-shell, pixman; the program is its
+    Wayland client with no DISPLAY, and keys go to weston's X window, which hands them on."""
+
+    SOCKET = "krel-bench-wayland"
+
+    def __init__(self):
+        super().__init__()
+        self.runtime = tempfile.mkdtemp(prefix="krel-bench-xdg-")
+        os.chmod(self.runtime, 0o700)
+        self.compositor = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so",
+             f"--socket={self.SOCKET}", f"--width={WIDTH}", f"--height={HEIGHT}",
+             "--idle-time=0"],
+            env={**os.environ, "DISPLAY": self.display, "XDG_RUNTIME_DIR": self.runtime,
+                 "HOME": self.home}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.monotonic() + 30
+        while not (os.path.exists(os.path.join(self.runtime, self.SOCKET))
+                   and self.named_window("Weston Compositor - screen0")):
+            if time.monotonic() > end or self.compositor.poll() is not None:
+                self.__exit__()
+                raise BenchFailure("weston did not start")
+            time.sleep(POLL)
+
+    def __exit__(self, *exc):
+        if self.program and self.program.poll() is None:
+            self.program.send_signal(signal.SIGTERM)
+            try:
+                self.program.wait(5)
+            except subprocess.TimeoutExpired:
+                self.program.kill()
+                self.program.wait()
+        self.compositor.terminate()
+        self.compositor.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+        super().__exit__(*exc)
+
+    def environment(self):
+        env = super().environment()
+        del env["DISPLAY"]
+        return {**env, "XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.SOCKET}
+
+    def focus(self, name):
+        self.window = self.named_window("Weston Compositor - screen0")
+        self.xdo("windowfocus", "--sync", self.window)
+
+
 def all_black(shot):
     return all(shot.pixel(x, y) == (0, 0, 0) for x in (0, WIDTH // 2, WIDTH - 1)
                for y in (0, HEIGHT // 2, HEIGHT - 1))
@@ -275,16 +327,16 @@ def bare_presenting(bare, args):
 
 # --- the game -----------------------------------------------------------------------
 
-def krel_start(krel):
-    with Server() as s:
+def krel_start(krel, server=Server):
+    with server() as s:
         s.write_level(1, earth_level())
         t0 = s.start([krel])
         s.wait_for(lambda: menu_shown(s.shot()), "the menu", 60)
         return time.monotonic() - t0
 
 
-def krel_menu(krel):
-    with Server() as s:
+def krel_menu(krel, server=Server):
+    with server() as s:
         s.write_level(1, earth_level())
         s.start([krel])
         s.wait_for(lambda: menu_shown(s.shot()), "the menu", 60)
@@ -301,11 +353,11 @@ def into_play(s, krel):
     s.wait_for(lambda: play_shown(s.shot()), "the play screen")
 
 
-def krel_playing(krel):
+def krel_playing(krel, server=Server):
     """CPU share while the snake goes round a square on earth, and the peak memory after."""
     hx, hy = head_of(1)
     tail = cell_pixel(hx, hy + 9)  # the start column's bottom: left for good unless it dies
-    with Server() as s:
+    with server() as s:
         s.write_level(1, earth_level())
         into_play(s, krel)
         shown = time.monotonic()
@@ -426,6 +478,9 @@ def main():
         floor_cpu, floor_rss = medians(lambda: bare_presenting(bare, []))
         rend_cpu, rend_rss = medians(lambda: bare_presenting(bare, ["--renderer"]))
         pause, pause_screen, pause_cpu, sharp, tried = krel_pauses(krel)
+        wl_start = statistics.median(krel_start(krel, WestonServer) for _ in range(STARTS)) * 1e3
+        wl_play_cpu, wl_rss = medians(lambda: krel_playing(krel, WestonServer))
+        wl_menu_cpu = statistics.median(krel_menu(krel, WestonServer) for _ in range(CPU_RUNS))
     except BenchFailure as e:
         print(f"real program benchmark failed: {e}")
         return 1
@@ -465,6 +520,17 @@ def main():
     print(f"       {SHARP * 1e3:.0f} ms of the screenshot before{')' if not sharp else ''}; the"
           " death taken one step period after")
     print("       the last step seen; its CPU from the threads' run times.")
+    print()
+    print("the game on weston (a Wayland client, no DISPLAY; weston's pixman renderer in an")
+    print("Xvfb of the same size), measured the same way, beside its figures under X11:")
+    print()
+    print(f"{'measure':<42}{'X11':>8}{'weston':>8}{'weston/X11':>12}")
+    for name, x11, wl in [
+            (f"start to first frame, ms (median of {STARTS})", start, wl_start),
+            ("CPU while playing, % of a core", play_cpu, wl_play_cpu),
+            ("CPU in the menu, % of a core", menu_cpu, wl_menu_cpu),
+            ("peak resident memory, MiB", rss, wl_rss)]:
+        print(f"{name:<42}{x11:8.1f}{wl:8.1f}   {ratio(wl, x11)}")
     print(f"({time.monotonic() - began:.0f} s)")
     return 0
 

@@ -5,24 +5,37 @@
 #   install-deps.sh bench     build, plus the benchmark's X server and screenshots
 #   install-deps.sh package   build, plus the Debian packaging tools
 # Several groups may be named at once. Does nothing when all of them are present.
+#   install-deps.sh --list GROUP...   prints the packages the groups stand for, one a
+#                                     line, and installs nothing
 set -euo pipefail
 
 build=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
+  # The title bar of a window on a Wayland desktop that leaves it to the client.
+  libdecor-0-plugin-1-cairo
 )
 # Real-window tests: an X server with no core fonts (the game draws its own boxes), a
 # light window manager to run under, key presses and screenshots.
 xserver=(xvfb xdotool x11-utils x11-apps imagemagick python3 libx11-6)
+# A Wayland compositor that runs as a window inside that X server, for the game's
+# native Wayland display.
+wayland=(weston)
 test=(
   googletest libgtest-dev
   clang-tidy
   openbox
   "${xserver[@]}"
+  "${wayland[@]}"
 )
-bench=("${xserver[@]}")
+bench=("${xserver[@]}" "${wayland[@]}")
 package=(dpkg-dev file appstream desktop-file-utils groff-base)
 
+list=false
+if [ "${1:-}" = --list ]; then
+  list=true
+  shift
+fi
 [ $# -gt 0 ] || set -- build
 packages=("${build[@]}")
 for group in "$@"; do
@@ -37,6 +50,11 @@ for group in "$@"; do
       ;;
   esac
 done
+
+if $list; then
+  printf '%s\n' "${packages[@]}" | awk '!seen[$0]++'
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "shell/WindowDisplay.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -23,7 +25,8 @@ bool SameRgbLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
 }  // namespace
 
 WindowDisplay::WindowDisplay(bool windowed) : windowed_(windowed) {
-  // The window's own buffer rather than a renderer's texture: no GL context at all.
+  // The window's own buffer rather than a texture that SDL would put behind it: no GL
+  // context where the driver can do without one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_GetDesktopDisplayMode(0, &desktop_) != 0 || desktop_.w <= 0 || desktop_.h <= 0) {
     desktop_.w = kWidth;
@@ -39,7 +42,12 @@ WindowDisplay::WindowDisplay(bool windowed) : windowed_(windowed) {
                                    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
   }
   if (!window_) DisplayFailed();
-  if (!SDL_GetWindowSurface(window_.get())) DisplayFailed();
+  // A driver without a buffer of the window's own (Wayland) says so here; then the
+  // renderer SDL picks for the window (GL through EGL there) shows the frame.
+  if (!SDL_GetWindowSurface(window_.get())) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) DisplayFailed();
+  }
 
   int refresh = 60;
   SDL_DisplayMode mode;
@@ -73,8 +81,42 @@ SDL_Rect WindowDisplay::Placement(int w, int h) {
 }
 
 void WindowDisplay::Show(const SDL_Surface* picture) {
+  if (renderer_) {
+    ShowThroughRenderer(picture);
+    return;
+  }
   SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
   if (!screen) return;  // the window is going away; the next expose shows it again
+  Paint(picture, screen);
+  SDL_UpdateWindowSurface(window_.get());
+}
+
+void WindowDisplay::ShowThroughRenderer(const SDL_Surface* picture) {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  if (texture_) SDL_QueryTexture(texture_.get(), nullptr, nullptr, &textureWidth, &textureHeight);
+  if (textureWidth != w || textureHeight != h) {
+    // The scaling is ours, as on the window's own buffer, so that the pixels are the
+    // same; the renderer only copies them one to one.
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!texture_) return;  // no memory for this size; the next resize tries again
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
+  const SurfacePtr screen(
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+  if (screen) Paint(picture, screen.get());
+  SDL_UnlockTexture(texture_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
+}
+
+void WindowDisplay::Paint(const SDL_Surface* picture, SDL_Surface* screen) {
   const SDL_Rect placed = Placement(screen->w, screen->h);
   if (placed.w != placed_.w || placed.h != placed_.h || sourceColumn_.empty()) {
     sourceColumn_.resize(static_cast<std::size_t>(placed.w));
@@ -122,12 +164,19 @@ void WindowDisplay::Show(const SDL_Surface* picture) {
     }
     SDL_UnlockSurface(screen);
   }
-  SDL_UpdateWindowSurface(window_.get());
 }
 
-SDL_Point WindowDisplay::ToFrame(SDL_Point p) const {
-  if (placed_.w <= 0 || placed_.h <= 0) return p;
-  return {(p.x - placed_.x) * kWidth / placed_.w, (p.y - placed_.y) * kHeight / placed_.h};
+SDL_Point WindowDisplay::MapToFrame(SDL_Point p, SDL_Rect placed) {
+  if (placed.w <= 0 || placed.h <= 0) return {-1, -1};  // a window too small to show it
+  // 64 bits, since a synthetic event may carry any int; rounded down, so that a point
+  // just left of or above the frame is not taken for its first column or row.
+  const auto map = [](int at, int origin, int size, int frameSize) {
+    const std::int64_t scaled = (std::int64_t{at} - origin) * frameSize;
+    std::int64_t q = scaled / size;
+    if (scaled % size != 0 && scaled < 0) --q;
+    return static_cast<int>(std::clamp<std::int64_t>(q, -1, frameSize));
+  };
+  return {map(p.x, placed.x, placed.w, kWidth), map(p.y, placed.y, placed.h, kHeight)};
 }
 
 void WindowDisplay::ApplyCursor(bool shown) {

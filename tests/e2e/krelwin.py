@@ -317,3 +317,70 @@ class GameTestCase(unittest.TestCase):
         panel = any(self.is_panel_heading(shot.pixel(x, y)) for y in range(75, 90)
                     for x in range(670, 700))
         return panel and self.is_earth(shot.pixel(*cell_pixel(20, 3)))
+
+
+class WaylandTestCase(GameTestCase):
+    """The game as a Wayland client: weston runs as a window inside the test's Xvfb (its
+    pixman renderer; its GL one stalls there), kiosk-shell makes the game's window fill
+    weston's output, and the game is started with no DISPLAY at all, so that SDL can
+    only reach weston. xdotool's key presses and pointer moves go to weston's X window,
+    which hands them on to the focused client, and the screenshots of the X screen show
+    weston's output."""
+
+    def setUp(self):
+        super().setUp()
+        # weston insists on a runtime folder that only its user can enter.
+        self.runtime = tempfile.mkdtemp(prefix="krel-xdg-")
+        os.chmod(self.runtime, 0o700)
+        self.addCleanup(shutil.rmtree, self.runtime, True)
+        self.socket = "krel-wayland"
+        self.weston_log = os.path.join(self.out_dir, f"{self.id()}.weston.log")
+        with open(self.weston_log, "w") as log:
+            self.weston = subprocess.Popen(
+                ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so",
+                 f"--socket={self.socket}", f"--width={self.screen[0]}",
+                 f"--height={self.screen[1]}", "--idle-time=0"],
+                env={**os.environ, "DISPLAY": self.display, "XDG_RUNTIME_DIR": self.runtime,
+                     "HOME": self.home},
+                stdout=log, stderr=subprocess.STDOUT)
+        self.addCleanup(self._stop_weston)
+
+        def ready():
+            if self.weston.poll() is not None:
+                with open(self.weston_log) as log:
+                    self.fail(f"weston ended: {log.read()[-2000:]}")
+            return (os.path.exists(os.path.join(self.runtime, self.socket))
+                    and self._weston_window())
+        self.wait_for(ready, "weston")
+
+    def _stop_weston(self):
+        # After the game: it must not see its compositor go first.
+        if self.game and self.game.poll() is None:
+            self.game.kill()
+            self.game.communicate()
+        self.weston.terminate()
+        self.weston.wait()
+
+    def _weston_window(self):
+        out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True,
+                             env={**os.environ, "DISPLAY": self.display}).stdout
+        m = re.search(r'(0x[0-9a-f]+) "Weston Compositor', out)
+        return m.group(1) if m else None
+
+    def start_game(self, extra_env=None, command=None, cwd=None, window_size=None):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "WAYLAND_DISPLAY": self.socket,
+            "SDL_AUDIODRIVER": self.audio_driver,
+            "ASAN_OPTIONS": "detect_leaks=0",
+        }
+        if extra_env:
+            env.update(extra_env)
+        self.env = env
+        self.game = subprocess.Popen(command or [self.binary], cwd=cwd or self.work, env=env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Keys and the pointer reach the game through weston's window.
+        self.window = self._weston_window()
+        self.xdo("windowfocus", "--sync", self.window)

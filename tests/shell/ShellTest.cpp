@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "game/Platform.h"
 #include "shell/Dialogs.h"
 #include "shell/FrameTimer.h"
 #include "shell/Keyboard.h"
+#include "shell/WindowDisplay.h"
 
 namespace krel {
 namespace {
@@ -214,6 +216,39 @@ TEST(ErrorTextTest, ApplicationErrorAddsAFullStopUnlessThereIsOne) {
       {"Odd,", "Exception in module krel.\nOdd,."},  // not the tick box's rule
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(ApplicationErrorText(in), out) << in;
+}
+
+TEST(WindowDisplayTest, WindowPointsOnTheFrameAsATable) {
+  struct Case {
+    const char* name;
+    SDL_Rect placed;  // where the frame shows in the window
+    SDL_Point window;
+    SDL_Point frame;
+  };
+  const SDL_Rect wide = {240, 0, 1440, 1080};  // a 1920 x 1080 screen
+  const SDL_Rect same = {0, 0, 800, 600};
+  const Case cases[] = {
+      {"first pixel", wide, {240, 0}, {0, 0}},
+      {"last pixel", wide, {1679, 1079}, {799, 599}},
+      {"middle", wide, {960, 540}, {400, 300}},
+      {"one left of the frame is off it", wide, {239, 540}, {-1, 300}},
+      {"one right of the frame is off it", wide, {1680, 540}, {800, 300}},
+      {"far off stays just off", wide, {-5000, 100000}, {-1, 600}},
+      {"smallest ints", wide, {INT_MIN, INT_MIN}, {-1, -1}},
+      {"largest ints", wide, {INT_MAX, INT_MAX}, {800, 600}},
+      {"smallest ints, frame at the origin", same, {INT_MIN, INT_MIN}, {-1, -1}},
+      {"largest ints, frame at the origin", same, {INT_MAX, INT_MAX}, {800, 600}},
+      // In 32 bits, 7158579 * 600 wraps round to row 300, the middle of a box.
+      {"would wrap onto the middle", same, {400, 7158579}, {400, 600}},
+      {"from a synthetic event", same, {400, -22708906}, {400, -1}},
+      {"frame placed far out", {INT_MAX - 800, INT_MIN, 800, 600}, {INT_MIN, INT_MAX}, {-1, 600}},
+      {"nothing placed", {0, 0, 0, 0}, {10, 10}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    const SDL_Point got = WindowDisplay::MapToFrame(c.window, c.placed);
+    EXPECT_EQ(got.x, c.frame.x) << c.name;
+    EXPECT_EQ(got.y, c.frame.y) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+"""What each make command asks apt for: a player's `make build` and `make run` get the
+compiler, the libraries and the font, never the tools of the tests, the benchmark or the
+packaging."""
+
+import os
+import re
+import subprocess
+import unittest
+
+SOURCE_DIR = os.environ["KREL_SOURCE_DIR"]
+SCRIPT = os.path.join(SOURCE_DIR, "scripts", "install-deps.sh")
+
+# Tools that only the tests, the benchmark or the packaging use.
+NOT_FOR_PLAYERS = {"xvfb", "xdotool", "x11-utils", "x11-apps", "imagemagick", "openbox",
+                   "weston", "python3", "clang-tidy", "googletest", "libgtest-dev", "dpkg-dev",
+                   "file", "appstream", "desktop-file-utils", "groff-base"}
+
+
+def listed(*groups):
+    run = subprocess.run(["bash", SCRIPT, "--list", *groups], capture_output=True, text=True,
+                         check=True)
+    return run.stdout.split()
+
+
+def groups_asked_by(target):
+    """The groups that `make TARGET` hands to the install script, read from what make
+    would run."""
+    run = subprocess.run(["make", "-n", "-C", SOURCE_DIR, target], capture_output=True,
+                         text=True, check=True)
+    return [m.group(1).split() for m in re.finditer(r"install-deps\.sh([^\n;&|]*)", run.stdout)]
+
+
+class InstallGroups(unittest.TestCase):
+    def test_build_and_run_ask_only_for_building_and_playing(self):
+        for target in ("build", "run"):
+            asked = groups_asked_by(target)
+            self.assertTrue(asked, target)
+            for groups in asked:
+                self.assertEqual(groups, ["build"], target)
+        self.assertEqual(NOT_FOR_PLAYERS & set(listed("build")), set())
+        self.assertIn("libsdl2-dev", listed("build"))
+
+    def test_each_other_command_adds_its_tools(self):
+        for target, tools in [("test", {"xvfb", "weston", "googletest", "clang-tidy"}),
+                              ("bench", {"xvfb", "weston", "python3"}),
+                              ("package", {"dpkg-dev", "appstream"})]:
+            with self.subTest(target):
+                (groups,) = groups_asked_by(target)
+                packages = set(listed(*groups))
+                self.assertLessEqual(tools | set(listed("build")), packages)
+
+    def test_an_unknown_group_is_refused(self):
+        run = subprocess.run(["bash", SCRIPT, "--list", "games"], capture_output=True,
+                             text=True)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("unknown group", run.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
