@@ -14,24 +14,18 @@ from the server through Xlib, a couple of milliseconds each, so polling can catc
 screen that is up for a few tens of milliseconds.
 """
 
-import ctypes
 import itertools
 import os
-import re
-import shutil
-import signal
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
+# The real-window tests' harness: the same desktops, screenshots and looks of the screens.
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from krelwin import (HEIGHT, WATER, WIDTH, GameTestCase, cell_pixel, earth_level,  # noqa: E402
-                     head_of, level_bytes)
-
-# What the game's screens look like, as the real-window tests read them.
-LOOKS = GameTestCase()
+from krelwin import (HEIGHT, WATER, WIDTH, Desktop, HarnessFailure, cell_pixel,  # noqa: E402
+                     earth_in_field, earth_level, head_of, is_earth, menu_start_highlighted,
+                     panel_shown, play_screen, tail_of, write_level)
 
 STARTS = 5  # runs for each start-up figure; the median is shown
 CPU_RUNS = 3  # runs for each CPU and memory figure: a few per cent vary by a third run to run
@@ -41,48 +35,6 @@ WINDOW = 10.0  # seconds of each CPU window
 POLL = 0.005  # seconds between screenshots while timing
 SHARP = 0.020  # the longest gap before a screenshot that times a change
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
-class BenchFailure(Exception):
-    pass
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
-
-
-X11 = ctypes.CDLL("libX11.so.6")
-X11.XOpenDisplay.restype = ctypes.c_void_p
-X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-X11.XDefaultRootWindow.restype = ctypes.c_ulong
-X11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-X11.XGetImage.restype = ctypes.POINTER(XImage)
-X11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-X11.XFree.argtypes = [ctypes.c_void_p]
-ALL_PLANES, Z_PIXMAP, LSB_FIRST = ctypes.c_ulong(-1).value, 2, 0
-
-
-class Shot:
-    """The screen's pixels, read as krelwin's screenshots are."""
-
-    def __init__(self, data, stride):
-        self.data, self.stride = data, stride
-
-    def pixel(self, x, y):
-        o = y * self.stride + x * 4
-        return self.data[o + 2], self.data[o + 1], self.data[o]
-
-    def save_ppm(self, path):
-        with open(path, "wb") as f:
-            f.write(b"P6 %d %d 255\n" % (WIDTH, HEIGHT))
-            f.write(bytes(c for y in range(HEIGHT) for x in range(WIDTH) for c in self.pixel(x, y)))
 
 
 def cpu_seconds(pid):
@@ -113,120 +65,33 @@ def peak_rss_mib(pid):
     return 0.0
 
 
-class Server:
-    """One Xvfb with a white root, its own working folders, and one program in it."""
+class Server(Desktop):
+    """A desktop of the frame's size for one measure and one program: under X11, or with
+    `wayland` the program as a client of weston, keys going to weston's window."""
 
-    def __init__(self):
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
-             "-nolisten", "tcp", "-noreset", "-fp", "built-ins", "-wr"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            self.display = ":" + f.readline().strip()
-        self.dpy = X11.XOpenDisplay(self.display.encode())
-        if not self.dpy:
-            raise BenchFailure(f"cannot reach Xvfb at {self.display}")
-        self.root = X11.XDefaultRootWindow(self.dpy)
-        self.work = tempfile.mkdtemp(prefix="krel-bench-run-")
-        self.home = tempfile.mkdtemp(prefix="krel-bench-home-")
-        self.program = None
-        self.errors = tempfile.TemporaryFile()  # the program's standard error
-        self.window = None
+    def __init__(self, wayland=False):
+        super().__init__(weston=wayland, logs=tempfile.gettempdir(), name="krel-bench")
+        self.wayland = wayland
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        if self.program and self.program.poll() is None:
-            self.program.send_signal(signal.SIGTERM)
-            try:
-                self.program.wait(5)
-            except subprocess.TimeoutExpired:
-                self.program.kill()
-                self.program.wait()
-        self.errors.close()
-        X11.XCloseDisplay(self.dpy)
-        self.xvfb.terminate()
-        self.xvfb.wait()
-        shutil.rmtree(self.work, ignore_errors=True)
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def write_level(self, n, grid):
-        with open(os.path.join(self.work, f"{n}.lev"), "wb") as f:
-            f.write(level_bytes(grid))
-
-    def environment(self):
-        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display,
-                "HOME": self.home, "SDL_AUDIODRIVER": "dummy"}
-
-    def start(self, command):
+    def launch(self, command):
         """Starts the program; returns the moment just before it was started."""
-        env = self.environment()
+        env = self.environment(wayland=self.wayland)
         t0 = time.monotonic()
-        self.program = subprocess.Popen(command, cwd=self.work, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.start(command, env)
         return t0
 
     @property
     def pid(self):
         return self.program.pid
 
-    def shot(self):
-        image = X11.XGetImage(self.dpy, self.root, 0, 0, WIDTH, HEIGHT, ALL_PLANES, Z_PIXMAP)
-        if not image:
-            raise BenchFailure("cannot read the screen")
-        im = image.contents
-        try:
-            if im.bits_per_pixel != 32 or im.byte_order != LSB_FIRST:
-                raise BenchFailure(f"unexpected screen format: {im.bits_per_pixel} bpp")
-            return Shot(ctypes.string_at(im.data, im.bytes_per_line * im.height),
-                        im.bytes_per_line)
-        finally:
-            X11.XFree(im.data)
-            X11.XFree(image)
+    def wait(self, probe, what, timeout=30.0):
+        return self.wait_for(probe, what, timeout, poll=POLL)
 
-    def wait_for(self, probe, what, timeout=30.0):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if self.program.poll() is not None:
-                self.errors.seek(0)
-                err = self.errors.read().decode(errors="replace")[-2000:]
-                raise BenchFailure(f"the program ended ({self.program.returncode}) while "
-                                   f"waiting for {what}: {err}")
-            result = probe()
-            if result:
-                return result
-            time.sleep(POLL)
-        path = os.path.join(tempfile.gettempdir(), "krel-bench-failure.ppm")
-        self.shot().save_ppm(path)
-        raise BenchFailure(f"timed out waiting for {what}; screenshot kept at {path}")
-
-    def xdo(self, *args):
-        subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": self.display},
-                       capture_output=True, timeout=20)
-
-    def named_window(self, name):
-        """The largest top-level window of that name: the game's own, not a message box."""
-        out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True,
-                             env={**os.environ, "DISPLAY": self.display}).stdout
-        found = [(int(w) * int(h), wid) for wid, w, h in
-                 re.findall(r'(0x[0-9a-f]+) "' + re.escape(name) + r'":.*?(\d+)x(\d+)\+', out)]
-        return max(found)[1] if found else None
-
-    def focus(self, name):
-        self.wait_for(lambda: self.named_window(name), f"the window {name!r}")
-        time.sleep(0.5)  # SDL may replace the first window it maps
-        self.window = self.wait_for(lambda: self.named_window(name), f"the window {name!r}")
-        self.xdo("windowfocus", "--sync", self.window)
-
-    def hold(self, key, seconds=0.2):
-        """Holds a key for a few frames: the game reads key states once a frame."""
-        self.xdo("windowfocus", "--sync", self.window)
-        self.xdo("keydown", key)
-        time.sleep(seconds)
-        self.xdo("keyup", key)
+    def focus(self):
+        if self.wayland:
+            self.focus_weston()
+        else:
+            self.focus_game()
 
     def cpu_share(self, seconds, meanwhile=None):
         """Percent of one core over a window; `meanwhile` runs in it, once per poll."""
@@ -239,87 +104,30 @@ class Server:
         return (c1 - c0) / (t1 - t0) * 100
 
 
-class WestonServer(Server):
-    """weston as a window filling the Xvfb screen, kiosk-shell, pixman; the program is its
-    Wayland client with no DISPLAY, and keys go to weston's X window, which hands them on."""
-
-    SOCKET = "krel-bench-wayland"
-
-    def __init__(self):
-        super().__init__()
-        self.runtime = tempfile.mkdtemp(prefix="krel-bench-xdg-")
-        os.chmod(self.runtime, 0o700)
-        self.compositor = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so",
-             f"--socket={self.SOCKET}", f"--width={WIDTH}", f"--height={HEIGHT}",
-             "--idle-time=0"],
-            env={**os.environ, "DISPLAY": self.display, "XDG_RUNTIME_DIR": self.runtime,
-                 "HOME": self.home}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        end = time.monotonic() + 30
-        while not (os.path.exists(os.path.join(self.runtime, self.SOCKET))
-                   and self.named_window("Weston Compositor - screen0")):
-            if time.monotonic() > end or self.compositor.poll() is not None:
-                self.__exit__()
-                raise BenchFailure("weston did not start")
-            time.sleep(POLL)
-
-    def __exit__(self, *exc):
-        if self.program and self.program.poll() is None:
-            self.program.send_signal(signal.SIGTERM)
-            try:
-                self.program.wait(5)
-            except subprocess.TimeoutExpired:
-                self.program.kill()
-                self.program.wait()
-        self.compositor.terminate()
-        self.compositor.wait()
-        shutil.rmtree(self.runtime, ignore_errors=True)
-        super().__exit__(*exc)
-
-    def environment(self):
-        env = super().environment()
-        del env["DISPLAY"]
-        return {**env, "XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.SOCKET}
-
-    def focus(self, name):
-        self.window = self.named_window("Weston Compositor - screen0")
-        self.xdo("windowfocus", "--sync", self.window)
-
-
 def all_black(shot):
     return all(shot.pixel(x, y) == (0, 0, 0) for x in (0, WIDTH // 2, WIDTH - 1)
                for y in (0, HEIGHT // 2, HEIGHT - 1))
 
 
-def menu_shown(shot):
-    return LOOKS.menu_start_highlighted(shot)
-
-
-def play_shown(shot):
-    return LOOKS.play_screen(shot)
-
-
 def pause_screen_shown(shot):
     """Background and panel, no field."""
-    panel = any(LOOKS.is_panel_heading(shot.pixel(x, y)) for y in range(75, 90)
-                for x in range(670, 700))
-    return panel and not LOOKS.is_earth(shot.pixel(*cell_pixel(20, 3)))
+    return panel_shown(shot) and not earth_in_field(shot)
 
 
 # --- the bare program ---------------------------------------------------------------
 
 def bare_start(bare, args):
     with Server() as s:
-        t0 = s.start([bare, *args])
-        s.wait_for(lambda: all_black(s.shot()), "the first black frame")
+        t0 = s.launch([bare, *args])
+        s.wait(lambda: all_black(s.screenshot()), "the first black frame")
         return time.monotonic() - t0
 
 
 def bare_presenting(bare, args):
     """CPU share while presenting and the peak memory after it."""
     with Server() as s:
-        s.start([bare, *args])
-        s.wait_for(lambda: all_black(s.shot()), "the first black frame")
+        s.launch([bare, *args])
+        s.wait(lambda: all_black(s.screenshot()), "the first black frame")
         time.sleep(SETTLE)
         cpu = s.cpu_share(WINDOW)
         return cpu, peak_rss_mib(s.pid)
@@ -327,38 +135,37 @@ def bare_presenting(bare, args):
 
 # --- the game -----------------------------------------------------------------------
 
-def krel_start(krel, server=Server):
-    with server() as s:
-        s.write_level(1, earth_level())
-        t0 = s.start([krel])
-        s.wait_for(lambda: menu_shown(s.shot()), "the menu", 60)
+def krel_start(krel, wayland=False):
+    with Server(wayland) as s:
+        write_level(s.work, 1, earth_level())
+        t0 = s.launch([krel])
+        s.wait(lambda: menu_start_highlighted(s.screenshot()), "the menu", 60)
         return time.monotonic() - t0
 
 
-def krel_menu(krel, server=Server):
-    with server() as s:
-        s.write_level(1, earth_level())
-        s.start([krel])
-        s.wait_for(lambda: menu_shown(s.shot()), "the menu", 60)
+def krel_menu(krel, wayland=False):
+    with Server(wayland) as s:
+        write_level(s.work, 1, earth_level())
+        s.launch([krel])
+        s.wait(lambda: menu_start_highlighted(s.screenshot()), "the menu", 60)
         time.sleep(SETTLE)
         return s.cpu_share(WINDOW)
 
 
 def into_play(s, krel):
     """Starts the game in the server and a new game from its menu."""
-    s.start([krel])
-    s.focus("Krel")
-    s.wait_for(lambda: menu_shown(s.shot()), "the menu", 60)
+    s.launch([krel])
+    s.focus()
+    s.wait(lambda: menu_start_highlighted(s.screenshot()), "the menu", 60)
     s.hold("Return")
-    s.wait_for(lambda: play_shown(s.shot()), "the play screen")
+    s.wait(lambda: play_screen(s.screenshot()), "the play screen")
 
 
-def krel_playing(krel, server=Server):
+def krel_playing(krel, wayland=False):
     """CPU share while the snake goes round a square on earth, and the peak memory after."""
-    hx, hy = head_of(1)
-    tail = cell_pixel(hx, hy + 9)  # the start column's bottom: left for good unless it dies
-    with server() as s:
-        s.write_level(1, earth_level())
+    tail = cell_pixel(*tail_of(1))  # left for good unless the snake dies
+    with Server(wayland) as s:
+        write_level(s.work, 1, earth_level())
         into_play(s, krel)
         shown = time.monotonic()
         # A turn every 2 s (about six steps) keeps it on a square above its start, far
@@ -373,10 +180,10 @@ def krel_playing(krel, server=Server):
                 s.hold(next(turns))
                 next_turn[0] += 2.0
             if now >= watched[0]:
-                shot = s.shot()
-                if not play_shown(shot) or not LOOKS.is_earth(shot.pixel(*tail)):
-                    raise BenchFailure("the snake died while it was steered: the figures "
-                                       "would not be of play")
+                shot = s.screenshot()
+                if not play_screen(shot) or not is_earth(shot.pixel(*tail)):
+                    raise HarnessFailure("the snake died while it was steered: the figures "
+                                         "would not be of play")
                 watched[0] = now + 0.25
 
         time.sleep(SETTLE)
@@ -401,27 +208,27 @@ def krel_pause(krel):
     between a screenshot that saw a change and the one before it."""
     hx, hy = head_of(1)
     with Server() as s:
-        s.write_level(1, water_ahead_level())
+        write_level(s.work, 1, water_ahead_level())
         into_play(s, krel)
         seen = {}  # what was seen first: (when, time since the screenshot before)
         samples = []  # (time, CPU seconds) at each screenshot
         end = time.monotonic() + 30
         while "again" not in seen:
             if time.monotonic() > end or s.program.poll() is not None:
-                raise BenchFailure(f"the pause did not run its course; seen: {sorted(seen)}")
-            shot = s.shot()
+                raise HarnessFailure(f"the pause did not run its course; seen: {sorted(seen)}")
+            shot = s.screenshot()
             now = time.monotonic()
             since = now - samples[-1][0] if samples else float("inf")
             samples.append((now, cpu_seconds_fine(s.pid)))
-            left_start = not LOOKS.is_earth(shot.pixel(*cell_pixel(hx, hy - 1)))
+            left_start = not is_earth(shot.pixel(*cell_pixel(hx, hy - 1)))
             if "step 1" not in seen and left_start:
                 seen["step 1"] = (now, since)
-            if "step 2" not in seen and not LOOKS.is_earth(shot.pixel(*cell_pixel(hx, hy - 2))):
+            if "step 2" not in seen and not is_earth(shot.pixel(*cell_pixel(hx, hy - 2))):
                 seen["step 2"] = (now, since)
             if "step 2" in seen and "pause screen" not in seen and pause_screen_shown(shot):
                 seen["pause screen"] = (now, since)
             # Back on its start cells: the level begins again.
-            if "step 2" in seen and play_shown(shot) and not left_start:
+            if "step 2" in seen and play_screen(shot) and not left_start:
                 seen["again"] = (now, since)
             time.sleep(POLL)
         if "pause screen" not in seen:  # up for less than a gap between screenshots
@@ -478,10 +285,10 @@ def main():
         floor_cpu, floor_rss = medians(lambda: bare_presenting(bare, []))
         rend_cpu, rend_rss = medians(lambda: bare_presenting(bare, ["--renderer"]))
         pause, pause_screen, pause_cpu, sharp, tried = krel_pauses(krel)
-        wl_start = statistics.median(krel_start(krel, WestonServer) for _ in range(STARTS)) * 1e3
-        wl_play_cpu, wl_rss = medians(lambda: krel_playing(krel, WestonServer))
-        wl_menu_cpu = statistics.median(krel_menu(krel, WestonServer) for _ in range(CPU_RUNS))
-    except BenchFailure as e:
+        wl_start = statistics.median(krel_start(krel, wayland=True) for _ in range(STARTS)) * 1e3
+        wl_play_cpu, wl_rss = medians(lambda: krel_playing(krel, wayland=True))
+        wl_menu_cpu = statistics.median(krel_menu(krel, wayland=True) for _ in range(CPU_RUNS))
+    except HarnessFailure as e:
         print(f"real program benchmark failed: {e}")
         return 1
 

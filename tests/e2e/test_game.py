@@ -1,7 +1,6 @@
 """The built game as a player meets it: a real window, real keys, real screenshots."""
 
 import os
-import re
 import shutil
 import signal
 import struct
@@ -10,8 +9,9 @@ import tempfile
 import time
 import unittest
 
-from krelwin import (EARTH, EXIT, FOOD, HEIGHT, WATER, WIDTH, GameTestCase, cell_pixel,
-                     earth_level, head_of, near, placement)
+from krelwin import (EXIT, FIELD_PROBE, FOOD, HEIGHT, MENU_START, SALMON, WATER, WIDTH,
+                     GameTestCase, cell_pixel, earth_in_field, earth_level, head_of, near,
+                     placement, tail_of)
 
 
 def deadly_level(level):
@@ -48,7 +48,8 @@ class MenuAndPlay(GameTestCase):
         self.hold("Return")
         self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
         # The snake moves up: its tail leaves the bottom of its start column.
-        self.wait_pixel(*cell_pixel(25, 34), self.is_earth, "the tail to leave its start cell")
+        self.wait_pixel(*cell_pixel(*tail_of(1)), self.is_earth,
+                        "the tail to leave its start cell")
         self.screenshot().save_png(os.path.join(self.out_dir, "play.png"))
 
     def test_deaths_pause_repeat_the_level_and_the_fourth_ends_the_game(self):
@@ -58,8 +59,8 @@ class MenuAndPlay(GameTestCase):
         self.hold("Return")
         self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
         # The pause screen: background and panel, no field.
-        self.wait_for(lambda: not self.is_earth(self.screenshot().pixel(*cell_pixel(20, 3))),
-                      "the pause screen", timeout=60)
+        self.wait_for(lambda: not earth_in_field(self.screenshot()), "the pause screen",
+                      timeout=60)
         self.wait_for(lambda: self.play_screen(self.screenshot()), "the level again", timeout=60)
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
                       "the menu after the fourth death", timeout=120)
@@ -95,7 +96,7 @@ class Boxes(GameTestCase):
         self.assertTrue(self.play_screen(shot))
         self.press("n")
         self.wait_no_box()
-        self.wait_pixel(*cell_pixel(25, 34), self.is_earth, "the snake to go on moving")
+        self.wait_pixel(*cell_pixel(*tail_of(1)), self.is_earth, "the snake to go on moving")
         self.ask()
         self.press("Escape")
         self.wait_no_box()
@@ -135,7 +136,7 @@ class Boxes(GameTestCase):
         self.press("Return")
         self.wait_no_box()
         # Nothing was read: every cell is food, drawn with the green food picture.
-        self.wait_pixel(*cell_pixel(20, 3),
+        self.wait_pixel(*cell_pixel(*FIELD_PROBE),
                         lambda c: c[1] > 0xD0 and c[0] < 0xC0 and c[2] < 0xB0,
                         "the all-food field")
         self.assertIsNone(self.game.poll())
@@ -177,9 +178,9 @@ class WindowMode(GameTestCase):
         """The menu's highlighted entry lies where the frame, scaled into the window's
         area with its aspect kept, puts it."""
         fx, fy, fw, fh = placement(w, h)
-        sx = x0 + fx + int(400 * fw / WIDTH)
-        sy = y0 + fy + int(262 * fh / HEIGHT)
-        return any(near(shot.screen_pixel(sx + dx, sy), (0xF8, 0x93, 0x7F), 12)
+        sx = x0 + fx + fw // 2  # the menu is centred
+        sy = y0 + fy + int((MENU_START[1] + MENU_START[3]) // 2 * fh / HEIGHT)
+        return any(near(shot.screen_pixel(sx + dx, sy), SALMON, 12)
                    for dx in range(-60, 60))
 
     def test_window_option_f11_and_resizing(self):
@@ -203,11 +204,7 @@ class WindowMode(GameTestCase):
         self.assertIsNone(self.game.poll())
 
     def window_area(self):
-        out = subprocess.run(["xwininfo", "-id", self.window], capture_output=True, text=True,
-                             env={**os.environ, "DISPLAY": self.display}).stdout
-        get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
-        return (get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"),
-                get("Height"))
+        return self.desktop.area(self.window)
 
 
 class Sound(GameTestCase):
@@ -245,7 +242,7 @@ class Silent(GameTestCase):
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
         self.hold("Return")
         self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
-        self.wait_pixel(*cell_pixel(25, 34), self.is_earth, "the snake to move")
+        self.wait_pixel(*cell_pixel(*tail_of(1)), self.is_earth, "the snake to move")
         self.assertFalse(self.box_shown(self.screenshot()))
 
 
@@ -269,8 +266,8 @@ class WritesNothing(GameTestCase):
         self.wait_for(lambda: self.play_screen(self.screenshot()), "level 1")
         # Level 1 is won by going straight up. Level 2 shows its water above the head,
         # then kills the snake four times, which ends the game.
-        water = cell_pixel(*head_of(2))
-        self.wait_pixel(water[0], water[1] - 11, lambda c: c[2] == 0xF8 and c[0] < 0xA0,
+        x, y = head_of(2)
+        self.wait_pixel(*cell_pixel(x, y - 1), lambda c: c[2] == 0xF8 and c[0] < 0xA0,
                         "level 2, after level 1 was completed", timeout=60)
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
                       "the menu after four deaths", timeout=120)
@@ -298,16 +295,11 @@ class Startup(GameTestCase):
         os.makedirs(lonely)
         shutil.copy(self.binary, lonely)
         self.binary = os.path.join(lonely, os.path.basename(self.binary))
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display,
-               "HOME": self.home, "ASAN_OPTIONS": "detect_leaks=0"}
-        self.game = subprocess.Popen([self.binary], cwd=self.work, env=env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.desktop.start([self.binary], self.desktop.environment(audio_driver=None))
 
         def error_box():
-            out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True,
-                                 text=True, env={**os.environ, "DISPLAY": self.display}).stdout
-            m = re.search(r'(0x[0-9a-f]+) "Application Error"', out)
-            return m.group(1) if m else None
+            found = self.desktop.windows("Application Error")
+            return found[0][0] if found else None
 
         # Before the game has a display the system's own box reports it, where the
         # server has fonts for one; the report is on stderr in any case.

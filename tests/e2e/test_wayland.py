@@ -5,8 +5,7 @@ import signal
 import time
 import unittest
 
-from krelwin import (HEIGHT, GameTestCase, WaylandTestCase, cell_pixel, earth_level,
-                     near)
+from krelwin import GameTestCase, WaylandTestCase, cell_pixel, earth_level, near, tail_of
 
 
 class WaylandGame(WaylandTestCase):
@@ -24,7 +23,8 @@ class WaylandGame(WaylandTestCase):
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the start entry")
         self.hold("Return")
         self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
-        self.wait_pixel(*cell_pixel(25, 34), self.is_earth, "the tail to leave its start cell")
+        self.wait_pixel(*cell_pixel(*tail_of(1)), self.is_earth,
+                        "the tail to leave its start cell")
         self.press("Escape")
         self.wait_box("the Esc box")
         self.screenshot().save_png(os.path.join(self.out_dir, "wayland-esc.png"))
@@ -65,10 +65,9 @@ class WaylandFrames(WaylandTestCase):
         previous = None
         for _ in range(50):
             shot = self.screenshot()
-            pixels = shot.xwd[shot.base:]
-            if pixels == previous:
+            if shot.data == previous:
                 return shot
-            previous = pixels
+            previous = shot.data
             time.sleep(0.1)
         self.fail("the menu kept changing")
 
@@ -100,7 +99,7 @@ class WaylandWindow(WaylandTestCase):
     where the frame draws nothing but black."""
 
     screen = (1024, 600)
-    parked = (20, HEIGHT // 2)
+    parked = (20, screen[1] // 2)
 
     def pointer_shown(self):
         shot = self.screenshot()
