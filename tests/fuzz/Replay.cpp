@@ -1,0 +1,42 @@
+// Feeds each file named on the command line, or each file in each folder named, to
+// the fuzz target once: the seed corpus (and any finding saved beside it) as an
+// ordinary test, with no fuzzing engine.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+int main(int argc, char** argv) {
+  std::set<std::filesystem::path> inputs;  // in name order, so a failure repeats
+  for (int i = 1; i < argc; ++i) {
+    if (std::filesystem::is_directory(argv[i])) {
+      for (const auto& entry : std::filesystem::directory_iterator(argv[i]))
+        if (entry.is_regular_file()) inputs.insert(entry.path());
+    } else {
+      inputs.insert(argv[i]);
+    }
+  }
+  if (inputs.empty()) {
+    std::fprintf(stderr, "replay: no inputs\n");
+    return 1;
+  }
+  for (const auto& path : inputs) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "replay: cannot read %s\n", path.c_str());
+      return 1;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+    std::fflush(stdout);
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  }
+  std::printf("%zu inputs replayed\n", inputs.size());
+  return 0;
+}
