@@ -28,24 +28,20 @@ Gamepads::~Gamepads() {
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool Gamepads::Handle(const SDL_Event& e) {
+void Gamepads::Handle(const SDL_Event& e) {
   if (e.type == SDL_CONTROLLERDEVICEADDED) {
-    // SDL names the new pad by its device index, and may report a pad present at
-    // start twice.
+    // SDL names the new pad by its device index; a report for a pad that is open
+    // already opens nothing more.
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
     const bool open = std::any_of(pads_.begin(), pads_.end(),
                                   [id](const auto& pad) { return InstanceOf(pad.get()) == id; });
     if (!open)
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
         pads_.emplace_back(pad);
-    return true;
-  }
-  if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+  } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
     std::erase_if(pads_,
                   [&e](const auto& pad) { return InstanceOf(pad.get()) == e.cdevice.which; });
-    return true;
   }
-  return false;
 }
 
 std::uint8_t Gamepads::Held() const {

@@ -20,8 +20,8 @@ class Gamepads {
   Gamepads(const Gamepads&) = delete;
   Gamepads& operator=(const Gamepads&) = delete;
 
-  // Opens or closes a pad for a plug event; true when `e` was one.
-  bool Handle(const SDL_Event& e);
+  // Opens a pad for SDL_CONTROLLERDEVICEADDED, closes one for ..._REMOVED.
+  void Handle(const SDL_Event& e);
   // The bits of input:: (game/Platform.h) that the open pads hold now.
   std::uint8_t Held() const;
   std::size_t Count() const { return pads_.size(); }
