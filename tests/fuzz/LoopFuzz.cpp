@@ -1,14 +1,16 @@
 // The real message loop and the drawn boxes, headless, fed with window-system events
 // taken from the input: keys, clicks anywhere (the window's far corners included),
 // window events, pad buttons and pads plugged and pulled, held keys, and the clock
-// moving between passes. The game runs from its menu with level 1 present and the
-// later levels missing, so both boxes come up.
+// moving between passes. The game runs from its menu with the later levels missing,
+// so both boxes come up.
 //
-// Input: records of one opcode byte and its operands; see Feed.
+// Input: one byte whose lowest bit says whether level 1 is there, then records of one
+// opcode byte and its operands; see Feed.
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -243,18 +245,21 @@ class Feeder {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     krel::fuzz::RunDir();
-    WriteLevelOne();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     return SDL_Init(SDL_INIT_EVENTS) == 0;
   }();
   static krel::Gamepads pads;
-  if (!ready) return 0;
+  if (!ready || size == 0) return 0;
+  if (data[0] & 1)
+    WriteLevelOne();
+  else
+    std::remove((krel::fuzz::RunDir() + "/1.lev").c_str());
   // Each input starts with no pad.
   Pad().reset();
   SDL_Event e;
   while (SDL_PollEvent(&e)) pads.Handle(e);
 
-  Feeder feed(data, size);
+  Feeder feed(data + 1, size - 1);
   LateBoxes boxes;
   krel::GameEnvironment env;
   env.assetDir = KREL_ASSET_DIR;

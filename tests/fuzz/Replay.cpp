@@ -13,13 +13,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv) {
-  std::set<std::filesystem::path> inputs;  // in name order, so a failure repeats
+  // In name order, so that a failure repeats; absolute, as a target may change the
+  // working directory.
+  std::set<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
-    if (std::filesystem::is_directory(argv[i])) {
-      for (const auto& entry : std::filesystem::directory_iterator(argv[i]))
+    const std::filesystem::path named = std::filesystem::absolute(argv[i]);
+    if (std::filesystem::is_directory(named)) {
+      for (const auto& entry : std::filesystem::directory_iterator(named))
         if (entry.is_regular_file()) inputs.insert(entry.path());
     } else {
-      inputs.insert(argv[i]);
+      inputs.insert(named);
     }
   }
   if (inputs.empty()) {

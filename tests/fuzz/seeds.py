@@ -46,23 +46,25 @@ seeds = {
         "level-ten": bytes([9]) + keys(LEFT, UP) + level(ring),
         "too-long": bytes([4]) + keys(UP) + level(ring) + b"\x05" * 99,
     },
-    # Records: opcode, operands (see LoopFuzz.cpp).
+    # Whether level 1 is there, then records: opcode, operands (see LoopFuzz.cpp).
     "loop": {
         # Enter held in the menu starts a game; wait; Esc asks; Y answers Yes.
-        "esc-yes": bytes([0, 0, 1, 9, 20, 16, 2, 1, 9, 10, 16, 0, 0, 0, 0, 0, 12]),
+        "esc-yes": bytes([1, 0, 0, 1, 9, 20, 16, 2, 1, 9, 10, 16, 0, 0, 0, 0, 0, 12]),
         # A game, Esc, then clicks near the box's buttons and at the far ends.
-        "esc-clicks": bytes([0, 0, 1, 9, 5, 16, 0, 0, 0, 3, 0, 0, 0, 60, 3, 1, 0, 0, 60,
+        "esc-clicks": bytes([1, 0, 0, 1, 9, 5, 16, 0, 0, 0, 3, 0, 0, 0, 60, 3, 1, 0, 0, 60,
                              3, 0, 0, 3, 0x80, 0, 0, 0, 0xFE, 0x95, 0x7E, 0x16, 4, 1, 0, 0, 0, 0]),
         # Pads: a report of device 0 when there is none; the pad plugged in; A held
         # starts a game; the stick steers; B asks, the d-pad and A answer; pulled out.
-        "pad": bytes([7, 0, 0, 7, 2, 10, 0, 1, 9, 5, 16, 10, 0, 0, 10, 0, 2, 0x80, 0, 0, 0, 0, 0,
+        "pad": bytes([1, 7, 0, 0, 7, 2, 10, 0, 1, 9, 5, 16, 10, 0, 0, 10, 0, 2, 0x80, 0, 0, 0, 0, 0,
                       0, 0, 9, 20, 16, 6, 0, 1, 6, 0, 14, 6, 0, 0, 9, 3, 16, 7, 2]),
         # Window events, focus away and back, F11, keys held without events.
-        "window": bytes([5, 1, 0, 0, 15, 5, 2, 5, 4, 5, 6, 8, 4, 1, 8, 9, 30, 16, 8, 4, 0, 8]),
+        "window": bytes([1, 5, 1, 0, 0, 15, 5, 2, 5, 4, 5, 6, 8, 4, 1, 8, 9, 30, 16, 8, 4, 0, 8]),
         # Down and Enter in the menu: the game ends.
-        "menu-exit": bytes([8, 5, 1, 1, 9, 10, 16, 0, 0, 1, 9, 10, 16]),
-        # A game played long enough to reach level 2, which is missing: its error box.
-        "long-play": bytes([0, 0, 1, 9, 63, 30] + [9, 63, 39] * 30 + [6, 0, 0]),
+        "menu-exit": bytes([1, 8, 5, 1, 1, 9, 10, 16, 0, 0, 1, 9, 10, 16]),
+        # Level 1 missing: Enter in the menu brings its error box, Enter closes it.
+        "level-missing": bytes([0, 0, 0, 1, 9, 5, 16, 0, 0, 1, 2, 1, 9, 5, 16]),
+        # A game left to play: the snake runs into the water and its death pause begins.
+        "long-play": bytes([1, 0, 0, 1, 9, 63, 30] + [9, 63, 39] * 30 + [6, 0, 0]),
     },
 }
 for target, files in seeds.items():
