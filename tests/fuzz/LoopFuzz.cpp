@@ -99,7 +99,14 @@ class Feeder {
     for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
     return static_cast<std::int32_t>(v);
   }
-  static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  // Queues an event as the window system would send it: a window without the focus
+  // gets no keys, clicks or pad buttons.
+  void Push(SDL_Event e) const {
+    const bool input = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP ||
+                       e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                       e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP;
+    if (!(input && away_)) SDL_PushEvent(&e);
+  }
   void Quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -167,7 +174,8 @@ class Feeder {
         const std::uint8_t what = kWindow[Byte() % std::size(kWindow)];
         Push(WindowEvent(what));
         // An inactive game waits for the window system without reading the clock:
-        // the next record, then the window back, come with it.
+        // the next record (no input reaches the window meanwhile), then the window
+        // back, come with it.
         if ((what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED) && !away_) {
           away_ = true;
           Feed();

@@ -59,6 +59,8 @@ seeds = {
                       0, 0, 9, 20, 16, 6, 0, 1, 6, 0, 14, 6, 0, 0, 9, 3, 16, 7, 2]),
         # Window events, focus away and back, F11, keys held without events.
         "window": bytes([1, 5, 1, 0, 0, 15, 5, 2, 5, 4, 5, 6, 8, 4, 1, 8, 9, 30, 16, 8, 4, 0, 8]),
+        # Focus lost while playing: an Esc then never reaches the window; focus back.
+        "away": bytes([1, 0, 0, 1, 9, 5, 16, 5, 1, 0, 0, 0, 9, 5, 16, 2, 1]),
         # Down and Enter in the menu: the game ends.
         "menu-exit": bytes([1, 8, 5, 1, 1, 9, 10, 16, 0, 0, 1, 9, 10, 16]),
         # Level 1 missing: Enter in the menu brings its error box, Enter closes it.
