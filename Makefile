@@ -4,8 +4,11 @@ BUILD := build
 TEST_BUILD := build-test
 BENCH_BUILD := build-bench
 PACKAGE_BUILD := build-package
+FUZZ_BUILD := build-fuzz
+# How long `make fuzz` runs each fuzz target.
+FUZZ_SECONDS ?= 300
 
-.PHONY: deps build run test check bench install package clean
+.PHONY: deps build run test check bench fuzz install package clean
 
 # Each target installs only what it needs; see the groups in scripts/install-deps.sh.
 deps:
@@ -38,6 +41,15 @@ bench:
 	$(BENCH_BUILD)/bench/krel_bench
 	python3 bench/real_program.py $(BENCH_BUILD)/krel $(BENCH_BUILD)/bench/bare_sdl
 
+# The fuzz targets, built with clang's libFuzzer under the sanitizers, each run for
+# FUZZ_SECONDS; `make test` only replays their seeds.
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKREL_SANITIZE=ON -DKREL_TESTS=OFF -DKREL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_level fuzz_loop
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
@@ -49,4 +61,4 @@ package:
 	cd $(PACKAGE_BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)

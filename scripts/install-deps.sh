@@ -4,6 +4,7 @@
 #   install-deps.sh test      build, plus every test suite's tools
 #   install-deps.sh bench     build, plus the benchmark's X server and screenshots
 #   install-deps.sh package   build, plus the Debian packaging tools
+#   install-deps.sh fuzz      build, plus clang and its libFuzzer
 # Several groups may be named at once. Does nothing when all of them are present.
 #   install-deps.sh --list GROUP...   prints the packages the groups stand for, one a
 #                                     line, and installs nothing
@@ -30,6 +31,9 @@ test=(
 )
 bench=("${xserver[@]}" "${wayland[@]}")
 package=(dpkg-dev file appstream desktop-file-utils groff-base)
+# clang, and the run-time libraries that hold its libFuzzer (-fsanitize=fuzzer); the
+# seed corpora are written by a script.
+fuzz=(clang libclang-rt-14-dev python3)
 
 list=false
 if [ "${1:-}" = --list ]; then
@@ -44,8 +48,9 @@ for group in "$@"; do
     test) packages+=("${test[@]}" "${package[@]}") ;;  # make test builds and checks the package too
     bench) packages+=("${bench[@]}") ;;
     package) packages+=("${package[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group '$group' (build, test, bench, package)" >&2
+      echo "install-deps.sh: unknown group '$group' (build, test, bench, package, fuzz)" >&2
       exit 2
       ;;
   esac

@@ -12,7 +12,7 @@ const char* const kTitle = "Krel";
 }  // namespace
 
 Game::Game(GameEnvironment env)
-    : env_(std::move(env)), timer_(env_.clock), keyboard_(env_.keyboard) {
+    : env_(std::move(env)), timer_(env_.clock), keyboard_(env_.keyboard, env_.pads) {
   pictures_.LoadFrom(env_.assetDir);
   sounds_.LoadFrom(env_.assetDir);
   panel_ = std::make_unique<StatusPanel>(env_.timeFormat, env_.now);

@@ -14,6 +14,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Display.h"
 #include "shell/FrameTimer.h"
+#include "shell/Gamepads.h"
 #include "shell/Keyboard.h"
 #include "shell/MessageLoop.h"
 
@@ -24,6 +25,8 @@ struct GameEnvironment {
   std::string assetDir;
   FrameTimer::Clock clock;
   Keyboard::Snapshot keyboard;
+  // The pads read beside the keys; none in tests that use keys alone.
+  Gamepads* pads = nullptr;
   Dialogs* boxes = nullptr;
   // Makes the display when the game is shown; throws when it cannot.
   std::function<std::unique_ptr<Display>()> makeDisplay;

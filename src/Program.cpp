@@ -6,6 +6,7 @@ namespace krel {
 
 int RunProgram(GameEnvironment env) {
   Dialogs& boxes = *env.boxes;
+  Gamepads* pads = env.pads;
   std::unique_ptr<Game> game;
   try {
     game = std::make_unique<Game>(std::move(env));
@@ -17,7 +18,7 @@ int RunProgram(GameEnvironment env) {
   }
   try {
     game->Show();
-    RunMessageLoop(*game);
+    RunMessageLoop(*game, pads);
   } catch (const std::exception& e) {
     // The display failed, or a box could not be made: reported like a tick's error,
     // but there is nothing to go on with.

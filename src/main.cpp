@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "CommandLine.h"
 #include "Program.h"
 #include "shell/DrawnDialogs.h"
+#include "shell/Gamepads.h"
 #include "shell/WindowDisplay.h"
 
 namespace {
@@ -20,8 +22,6 @@ std::string AssetDir() {
   SDL_free(base);
   return dir;
 }
-
-constexpr const char* kUsage = "usage: krel [--window] [--help] [--version]";
 
 int Run(bool windowed) {
   krel::GameBoxes boxes;
@@ -44,6 +44,7 @@ int Run(bool windowed) {
     return 1;
   }
 
+  krel::Gamepads pads;
   krel::GameEnvironment env;
   env.assetDir = AssetDir();
   env.clock = [] { return static_cast<std::uint32_t>(SDL_GetTicks64()); };
@@ -53,11 +54,12 @@ int Run(bool windowed) {
     if (!window || SDL_GetKeyboardFocus() != window) return nullptr;
     return SDL_GetKeyboardState(nullptr);
   };
+  env.pads = &pads;
   env.boxes = &boxes;
-  env.makeDisplay = [&boxes, &window, windowed] {
+  env.makeDisplay = [&boxes, &window, &pads, windowed] {
     auto display = std::make_unique<krel::WindowDisplay>(windowed);
     window = display->Window();
-    boxes.UseDrawn(std::make_unique<krel::DrawnDialogs>(*display));
+    boxes.UseDrawn(std::make_unique<krel::DrawnDialogs>(*display, &pads));
     return display;
   };
   env.timeFormat = krel::TimeFormatFromUserLocale();
@@ -70,32 +72,10 @@ int Run(bool windowed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool windowed = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--window") {
-      windowed = true;
-    } else if (option == "--help") {
-      std::printf(
-          "%s\n\n"
-          "A snake game. Eat the ten food cells of each level, then leave through the exit.\n\n"
-          "  --window    start in a window instead of full screen\n"
-          "  --help      show this text and exit\n"
-          "  --version   show the version and exit\n\n"
-          "Keys: W A S D, the arrow keys or the numeric pad steer; Enter or Space choose in\n"
-          "the menu; Esc asks to leave a game; F11 switches between full screen and a window.\n"
-          "The levels 1.lev to 10.lev are read from the working directory.\n",
-          kUsage);
-      return 0;
-    } else if (option == "--version") {
-      std::printf("krel %s\n", KREL_VERSION);
-      return 0;
-    } else {
-      std::fprintf(stderr, "krel: unknown option %s\n%s\n", option.c_str(), kUsage);
-      return 2;
-    }
-  }
-  const int exitCode = Run(windowed);
+  krel::Options options;
+  if (const auto exitCode = krel::ParseCommandLine(argc, argv, options, stdout, stderr))
+    return *exitCode;
+  const int exitCode = Run(options.windowed);
   TTF_Quit();
   SDL_Quit();
   return exitCode;

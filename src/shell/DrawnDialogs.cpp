@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "shell/Font.h"
+#include "shell/Gamepads.h"
 
 namespace krel {
 
@@ -66,7 +67,8 @@ int ButtonAt(const std::vector<SDL_Rect>& buttons, SDL_Point p) {
 
 }  // namespace
 
-DrawnDialogs::DrawnDialogs(Display& display) : display_(display), font_(OpenSansFont(9)) {}
+DrawnDialogs::DrawnDialogs(Display& display, Gamepads* pads)
+    : display_(display), pads_(pads), font_(OpenSansFont(9)) {}
 
 Answer DrawnDialogs::Confirm(const std::string& text) {
   return Run({"Krel", text, false, {"Yes", "No"}}) == 0 ? Answer::Yes : Answer::No;
@@ -148,6 +150,22 @@ int DrawnDialogs::Run(const Box& box) {
   show();
 
   int answer = -2;
+  // The keys every box knows, whether from the keyboard or a pad.
+  auto press = [&](SDL_Scancode place) {
+    if (place == SDL_SCANCODE_RETURN || place == SDL_SCANCODE_KP_ENTER ||
+        place == SDL_SCANCODE_SPACE) {
+      answer = focus;
+    } else if (place == SDL_SCANCODE_ESCAPE) {
+      answer = question ? 1 : 0;
+    } else if (place == SDL_SCANCODE_TAB || place == SDL_SCANCODE_RIGHT ||
+               place == SDL_SCANCODE_DOWN) {
+      focus = (focus + 1) % count;
+      show();
+    } else if (place == SDL_SCANCODE_LEFT || place == SDL_SCANCODE_UP) {
+      focus = (focus + count - 1) % count;
+      show();
+    }
+  };
   SDL_Event e;
   while (answer == -2 && SDL_WaitEvent(&e)) {
     switch (e.type) {
@@ -162,27 +180,23 @@ int DrawnDialogs::Run(const Box& box) {
         const SDL_Scancode place = e.key.keysym.scancode;
         // Y and N by their letter; on a layout without Latin letters, by their place.
         const bool latin = key >= SDLK_a && key <= SDLK_z;
-        const bool yes = latin ? key == SDLK_y : place == SDL_SCANCODE_Y;
-        const bool no = latin ? key == SDLK_n : place == SDL_SCANCODE_N;
-        if (place == SDL_SCANCODE_RETURN || place == SDL_SCANCODE_KP_ENTER ||
-            place == SDL_SCANCODE_SPACE) {
-          answer = focus;
-        } else if (place == SDL_SCANCODE_ESCAPE) {
-          answer = question ? 1 : 0;
-        } else if (question && yes) {
+        if (question && (latin ? key == SDLK_y : place == SDL_SCANCODE_Y))
           answer = 0;
-        } else if (question && no) {
+        else if (question && (latin ? key == SDLK_n : place == SDL_SCANCODE_N))
           answer = 1;
-        } else if (place == SDL_SCANCODE_TAB || place == SDL_SCANCODE_RIGHT ||
-                   place == SDL_SCANCODE_DOWN) {
-          focus = (focus + 1) % count;
-          show();
-        } else if (place == SDL_SCANCODE_LEFT || place == SDL_SCANCODE_UP) {
-          focus = (focus + count - 1) % count;
-          show();
-        }
+        else
+          press(place);
         break;
       }
+      case SDL_CONTROLLERBUTTONDOWN:
+        // A pad's buttons are the keys they stand for: A presses the focused button, B
+        // answers No or closes an error box, the d-pad moves the focus.
+        press(KeyForPadButton(e.cbutton.button));
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (pads_) pads_->Handle(e);
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)
           pressed = ButtonAt(buttons, display_.ToFrame({e.button.x, e.button.y}));

@@ -8,14 +8,18 @@
 
 namespace krel {
 
+class Gamepads;
+
 // The boxes drawn by the game itself over its last frame, inside the 800 x 600
 // frame, centred: a caption bar, the text, and the buttons. They need no window
 // manager, no fonts of the X server and no helper program, and read the keyboard
-// and mouse through the game's own window. The frame under a box stays as it was.
+// and mouse through the game's own window, and the pads on `pads` (opened and closed
+// there as they are plugged while a box is open). The frame under a box stays as it
+// was.
 class DrawnDialogs final : public Dialogs {
  public:
   // Opens the box font; throws GameError.
-  explicit DrawnDialogs(Display& display);
+  explicit DrawnDialogs(Display& display, Gamepads* pads = nullptr);
 
   Answer Confirm(const std::string& text) override;
   void ShowError(const std::string& text, const std::string& caption) override;
@@ -33,6 +37,7 @@ class DrawnDialogs final : public Dialogs {
   void Draw(const Box& box, int focus, SDL_Surface* target, std::vector<SDL_Rect>& buttons);
 
   Display& display_;
+  Gamepads* pads_;
   FontPtr font_;
   bool quit_ = false;
 };

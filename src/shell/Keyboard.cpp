@@ -1,5 +1,7 @@
 #include "shell/Keyboard.h"
 
+#include "shell/Gamepads.h"
+
 namespace krel {
 
 const std::array<KeyRow, kInputStateCount> kKeyTable{{
@@ -47,7 +49,8 @@ std::uint16_t VirtualKeyForScancode(SDL_Scancode sc) {
   return 0;
 }
 
-Keyboard::Keyboard(Snapshot snapshot) : snapshot_(std::move(snapshot)) {
+Keyboard::Keyboard(Snapshot snapshot, const Gamepads* pads)
+    : snapshot_(std::move(snapshot)), pads_(pads) {
   // Translated once, so a poll only looks keys up.
   for (std::size_t row = 0; row < kInputStateCount; ++row)
     for (std::size_t k = 0; k < 3; ++k)
@@ -57,7 +60,8 @@ Keyboard::Keyboard(Snapshot snapshot) : snapshot_(std::move(snapshot)) {
 
 void Keyboard::Poll() {
   std::uint64_t on = 0;
-  if (const std::uint8_t* keys = snapshot_()) {
+  const std::uint8_t* keys = snapshot_();
+  if (keys) {
     for (std::size_t row = 0; row < kInputStateCount; ++row) {
       for (std::size_t k = 0; k < 3; ++k) {
         for (SDL_Scancode sc : scancodes_[row * 3 + k]) {
@@ -66,6 +70,10 @@ void Keyboard::Poll() {
         }
       }
     }
+    // An input of the pads counts again once no pad holds it.
+    const std::uint8_t pad = PadStates();
+    padIgnored_ &= pad;
+    on |= pad & ~padIgnored_;
   }
   states_ = static_cast<std::uint8_t>(on & 0xFF);
 }
@@ -74,6 +82,11 @@ void Keyboard::IgnoreHeldKeys() {
   const std::uint8_t* keys = snapshot_();
   for (const auto& codes : scancodes_)
     for (SDL_Scancode sc : codes) ignored_[sc] = keys && keys[sc];
+  padIgnored_ = keys ? PadStates() : 0;
+}
+
+std::uint8_t Keyboard::PadStates() const {
+  return pads_ ? pads_->Held() : 0;
 }
 
 }  // namespace krel

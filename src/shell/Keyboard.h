@@ -23,26 +23,32 @@ std::vector<SDL_Scancode> ScancodesForVirtualKey(std::int32_t vk);
 // The virtual-key code of a key position, or 0 for keys the game has no name for.
 std::uint16_t VirtualKeyForScancode(SDL_Scancode sc);
 
-// The keyboard read as the five input states. The snapshot source returns the
-// keyboard's state array, or nullptr while our window does not have the keyboard
-// focus (then no state is on).
+class Gamepads;
+
+// The keyboard, and the pads beside it, read as the five input states. The snapshot
+// source returns the keyboard's state array, or nullptr while our window does not
+// have the keyboard focus (then no state is on, the pads' neither).
 class Keyboard {
  public:
   using Snapshot = std::function<const std::uint8_t*()>;
 
-  explicit Keyboard(Snapshot snapshot);
+  explicit Keyboard(Snapshot snapshot, const Gamepads* pads = nullptr);
 
   void Poll();
-  // Keys held now count as released until they are let go: keys pressed for a box
-  // must not act on the game once the box has closed.
+  // Keys and pad inputs held now count as released until they are let go: what was
+  // pressed for a box must not act on the game once the box has closed.
   void IgnoreHeldKeys();
   // The bits of input:: (game/Platform.h) that are on.
   std::uint8_t States() const { return states_; }
 
  private:
+  std::uint8_t PadStates() const;
+
   Snapshot snapshot_;
+  const Gamepads* pads_;
   std::array<std::vector<SDL_Scancode>, kInputStateCount * 3> scancodes_;
   std::array<bool, SDL_NUM_SCANCODES> ignored_{};
+  std::uint8_t padIgnored_ = 0;  // input:: bits
   std::uint8_t states_ = 0;
 };
 

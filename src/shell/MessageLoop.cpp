@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "shell/Gamepads.h"
 #include "shell/Keyboard.h"
 
 namespace krel {
@@ -12,10 +13,20 @@ namespace krel {
 namespace {
 
 // Returns false when the program should end.
-bool Dispatch(LoopClient& client, const SDL_Event& e) {
+bool Dispatch(LoopClient& client, Gamepads* pads, const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       return false;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (pads) pads->Handle(e);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      // A pad's press is the key it stands for (B asks to leave a game as Esc does).
+      // Pads send no repeats.
+      if (const SDL_Scancode key = KeyForPadButton(e.cbutton.button); key != SDL_SCANCODE_UNKNOWN)
+        client.KeyDown(VirtualKeyForScancode(key));
+      break;
     case SDL_KEYDOWN:
       // The game acts on presses: a held Esc opens one box, not one per repeat.
       if (e.key.repeat) break;
@@ -76,18 +87,18 @@ class FreePassClock {
 
 }  // namespace
 
-void RunMessageLoop(LoopClient& client) {
+void RunMessageLoop(LoopClient& client, Gamepads* pads) {
   FreePassClock clock;
   SDL_Event e;
   while (!client.Ended()) {
     if (!client.TimerHooked()) {
       clock.Restart();
-      if (!SDL_WaitEvent(&e) || !Dispatch(client, e)) return;
+      if (!SDL_WaitEvent(&e) || !Dispatch(client, pads, e)) return;
       continue;
     }
     bool dispatched = false;
     while (!client.Ended() && SDL_PollEvent(&e)) {
-      if (!Dispatch(client, e)) return;
+      if (!Dispatch(client, pads, e)) return;
       dispatched = true;
     }
     if (dispatched) clock.Restart();

@@ -4,6 +4,8 @@
 
 namespace krel {
 
+class Gamepads;
+
 // What the message loop drives: the game, seen from the shell.
 class LoopClient {
  public:
@@ -32,7 +34,8 @@ inline constexpr int kFreePassBatch = 1000;
 
 // Drains SDL's event queue and makes idle passes while it is empty; sleeps in
 // SDL_WaitEvent while the frame timer is not hooked in. Returns when the client has
-// ended or the window system asks the program to quit.
-void RunMessageLoop(LoopClient& client);
+// ended or the window system asks the program to quit. Pads plugged in or pulled out
+// are opened and closed on `pads`; their presses reach the client as keys.
+void RunMessageLoop(LoopClient& client, Gamepads* pads = nullptr);
 
 }  // namespace krel

@@ -3,13 +3,16 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "Game.h"
 #include "Program.h"
 #include "game/Errors.h"
 #include "game/GameState.h"
 #include "game/Session.h"
+#include "shell/DrawnDialogs.h"
 #include "support/FakePlatform.h"
+#include "support/VirtualPad.h"
 
 namespace krel {
 namespace {
@@ -20,6 +23,7 @@ class ScriptedDialogs final : public Dialogs {
  public:
   Answer Confirm(const std::string& text) override {
     questions.push_back(text);
+    if (drawn) return drawn->Confirm(text);
     if (whileOpen) whileOpen();
     if (answers.empty()) return Answer::No;
     const Answer a = answers.front();
@@ -31,6 +35,7 @@ class ScriptedDialogs final : public Dialogs {
   }
   bool QuitRequested() const override { return quit; }
   std::function<void()> whileOpen;  // what the player does while the box is open
+  Dialogs* drawn = nullptr;         // when set, the questions are asked there
   bool quit = false;
   std::deque<Answer> answers;
   std::vector<std::string> questions;
@@ -49,6 +54,7 @@ class GameTest : public ::testing::Test {
       return now;
     };
     env.keyboard = [this]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; };
+    env.pads = pads.get();
     env.boxes = &boxes;
     env.makeDisplay = [this] {
       auto d = std::make_unique<HeadlessDisplay>();
@@ -135,6 +141,7 @@ class GameTest : public ::testing::Test {
   std::vector<std::uint8_t> keys = std::vector<std::uint8_t>(SDL_NUM_SCANCODES, 0);
   bool focused = true;
   ScriptedDialogs boxes;
+  std::unique_ptr<Gamepads> pads;  // made by the tests that play with a pad
   HeadlessDisplay* display = nullptr;
   std::vector<std::string> sounds;
   std::unique_ptr<Game> game;
@@ -446,6 +453,158 @@ TEST_F(LoopTest, AHeldEscOpensOneBoxAndAQuitRequestInABoxEndsTheLoop) {
   EXPECT_EQ(boxes.questions.size(), 2u) << "one box per press, none per repeat";
   EXPECT_TRUE(game->Ended()) << "the quit request in the box ended the loop";
   EXPECT_EQ(state->mode, Mode::InGame);
+}
+
+// The real message loop with SDL's game-controller subsystem and a virtual pad.
+class PadLoopTest : public LoopTest {
+ protected:
+  void SetUp() override {
+    pads = std::make_unique<Gamepads>();
+    LoopTest::SetUp();
+  }
+  // Runs the loop for `passes` idle passes, the clock moving 16 ms a pass; `script`
+  // is called at the start of each pass with its number. What the pad holds reaches
+  // the game at the next look at the event queue.
+  void Run(int passes, const std::function<void(int)>& script) {
+    int pass = 0;
+    clockHook = [&] {
+      now += 16;
+      script(++pass);
+      if (pass == passes) Push(SDL_QUIT);
+    };
+    RunMessageLoop(*game, pads.get());
+    clockHook = nullptr;
+  }
+
+  std::optional<test::VirtualPad> pad;
+};
+
+TEST_F(PadLoopTest, ThePadPlaysTheMenuAndSteersWithTheDPadAndTheStick) {
+  WriteLevel(1, test::EarthLevel());
+  pad.emplace();  // plugged in before the game starts: reported like a pad plugged in
+  struct Seen {
+    bool exitHighlighted = false, startHighlighted = false, inGame = false;
+    Direction afterDPad = Direction::Up, afterStick = Direction::Left,
+              afterDiagonal = Direction::Up;
+  } seen;
+  Run(200, [&](int pass) {
+    switch (pass) {
+      case 3:
+        pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        break;
+      case 8:
+        seen.exitHighlighted = state->highlighted == MenuEntry::Exit;
+        pad->LetGo();
+        pad->Stick(0, -30000);
+        break;
+      case 13:
+        seen.startHighlighted = state->highlighted == MenuEntry::Start;
+        pad->LetGo();
+        pad->Hold(SDL_CONTROLLER_BUTTON_A);
+        break;
+      case 18:
+        seen.inGame = state->mode == Mode::InGame;
+        pad->LetGo();
+        pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        break;
+      case 70:
+        seen.afterDPad = state->snake->direction;
+        pad->LetGo();
+        pad->Stick(3000, -32768);
+        break;
+      case 120:
+        seen.afterStick = state->snake->direction;
+        pad->Stick(-26000, -26000);
+        break;
+      case 170:
+        seen.afterDiagonal = state->snake->direction;
+        break;
+      default:
+        break;
+    }
+  });
+  EXPECT_TRUE(seen.exitHighlighted) << "d-pad down";
+  EXPECT_TRUE(seen.startHighlighted) << "the stick up";
+  EXPECT_TRUE(seen.inGame) << "A";
+  EXPECT_EQ(seen.afterDPad, Direction::Left);
+  EXPECT_EQ(seen.afterStick, Direction::Up) << "the stick pushed nearly straight up";
+  EXPECT_EQ(seen.afterDiagonal, Direction::Up) << "a diagonal turns nothing";
+  EXPECT_EQ(state->mode, Mode::InGame);
+  EXPECT_EQ(state->phase, Phase::Play) << "the snake is still alive";
+}
+
+TEST_F(PadLoopTest, BAsksToLeaveAndTheAThatAnsweredTheBoxStartsNoGame) {
+  WriteLevel(1, test::EarthLevel());
+  pad.emplace();
+  // The real drawn box, on the game's display: A answers Yes and stays held.
+  DrawnDialogs drawn(*display, pads.get());
+  boxes.drawn = &drawn;
+  display->onShow = [&](const SDL_Surface* shown) {
+    if (shown == display->Surface()) return;
+    pad->LetGo();
+    pad->Hold(SDL_CONTROLLER_BUTTON_A);
+  };
+  bool played = false, menuWhileHeld = false, playedAgain = false;
+  Run(100, [&](int pass) {
+    if (pass == 3) pad->Hold(SDL_CONTROLLER_BUTTON_A);
+    if (pass == 8) {
+      played = state->mode == Mode::InGame;
+      pad->LetGo();
+      pad->Hold(SDL_CONTROLLER_BUTTON_B);
+    }
+    if (pass == 40) {
+      menuWhileHeld = state->mode == Mode::Menu;
+      pad->LetGo();
+    }
+    if (pass == 45) pad->Hold(SDL_CONTROLLER_BUTTON_A);
+    if (pass == 50) playedAgain = state->mode == Mode::InGame;
+  });
+  EXPECT_TRUE(played);
+  EXPECT_EQ(boxes.questions.size(), 1u) << "B asked to leave";
+  EXPECT_TRUE(menuWhileHeld) << "Yes; the A still held from the box starts no game";
+  EXPECT_TRUE(playedAgain) << "A pressed again does";
+}
+
+TEST_F(PadLoopTest, PadsPluggedInAndPulledOutWhileTheGameRunsAndTheKeysBeside) {
+  std::vector<std::uint8_t> seen;
+  std::vector<std::size_t> open;
+  Run(40, [&](int pass) {
+    switch (pass) {
+      case 3:
+        pad.emplace();
+        break;
+      case 6:
+        pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        break;
+      case 10:
+        seen.push_back(game->InputStates());
+        open.push_back(pads->Count());
+        Hold(input::kUp);
+        break;
+      case 14:
+        seen.push_back(game->InputStates());
+        pad.reset();  // pulled out with d-pad down held
+        break;
+      case 18:
+        seen.push_back(game->InputStates());
+        open.push_back(pads->Count());
+        Hold(0);
+        pad.emplace();
+        break;
+      case 22:
+        pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        break;
+      case 26:
+        seen.push_back(game->InputStates());
+        open.push_back(pads->Count());
+        break;
+      default:
+        break;
+    }
+  });
+  EXPECT_EQ(seen, (std::vector<std::uint8_t>{input::kDown, input::kUp | input::kDown, input::kUp,
+                                             input::kLeft}));
+  EXPECT_EQ(open, (std::vector<std::size_t>{1, 0, 1}));
 }
 
 TEST(RunProgramTest, StartUpFailuresAreReportedAndGiveExitCodeOne) {

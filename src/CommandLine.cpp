@@ -1,0 +1,86 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace krel {
+
+namespace {
+
+constexpr const char* kUsage = "usage: krel [--window] [--help] [--version]";
+
+constexpr const char* kHelp =
+    "%s\n\n"
+    "A snake game. Eat the ten food cells of each level, then leave through the exit.\n\n"
+    "  --window    start in a window instead of full screen\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n\n"
+    "Keys: W A S D, the arrow keys or the numeric pad steer; Enter or Space choose in\n"
+    "the menu; Esc asks to leave a game; F11 switches between full screen and a window.\n"
+    "A game pad plays too: the d-pad or the left stick steer, A or Start choose, B or\n"
+    "Back ask to leave.\n"
+    "The levels 1.lev to 10.lev are read from the working directory.\n";
+
+// Closes what --help or --version wrote; as GNU tools do, output that never arrived
+// (a full disk, a closed pipe) is an error.
+int Finish(std::FILE* out, std::FILE* err) {
+  errno = 0;
+  bool written = std::fflush(out) == 0 && !std::ferror(out);
+  int why = errno;
+  if (std::fclose(out) != 0) {
+    written = false;
+    if (why == 0) why = errno;
+  }
+  if (written) return 0;
+  std::fprintf(err, "krel: write error%s%s\n", why ? ": " : "", why ? std::strerror(why) : "");
+  return 1;
+}
+
+int Mistake(std::FILE* err, const char* what, const char* argument) {
+  std::fprintf(err, "krel: %s '%s'\n%s\n", what, Escaped(argument).c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+std::string Escaped(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      shown += c;
+    } else {
+      constexpr char kDigits[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kDigits[byte >> 4];
+      shown += kDigits[byte & 0xF];
+    }
+  }
+  return shown;
+}
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options,
+                                    std::FILE* out, std::FILE* err) {
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+      return Mistake(err, "extra operand", argv[i]);
+    if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--window") {
+      options.windowed = true;
+    } else if (arg == "--help") {
+      std::fprintf(out, kHelp, kUsage);
+      return Finish(out, err);
+    } else if (arg == "--version") {
+      std::fprintf(out, "krel %s\n", KREL_VERSION);
+      return Finish(out, err);
+    } else {
+      return Mistake(err, "unknown option", argv[i]);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace krel
