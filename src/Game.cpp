@@ -7,7 +7,6 @@
 namespace krel {
 
 namespace {
-constexpr std::uint16_t kEscape = 27;
 const char* const kTitle = "Krel";
 }  // namespace
 
@@ -51,7 +50,7 @@ void Game::OnDisplayReady() {
 }
 
 void Game::KeyDown(std::uint16_t key) {
-  if (key == kEscape && state_.mode != Mode::Menu) {
+  if (key == kEscapeKey && state_.mode != Mode::Menu) {
     timer_.SetEnabled(false);
     const Answer answer = env_.boxes->Confirm("Хотите выйти?");
     AfterBox();

@@ -4,12 +4,12 @@
 
 namespace krel {
 
-const std::array<KeyRow, kInputStateCount> kKeyTable{{
+const std::array<KeyRow, kKeyRows> kKeyTable{{
     {0x57, 0x26, 0x68},  // up: W, Up arrow, numeric pad 8
     {0x53, 0x28, 0x62},  // down: S, Down arrow, numeric pad 2
     {0x41, 0x25, 0x64},  // left: A, Left arrow, numeric pad 4
     {0x44, 0x27, 0x66},  // right: D, Right arrow, numeric pad 6
-    {0x0D, 0x20, 0x00},  // button 1: Enter, Space
+    {0x0D, 0x20, 0x00},  // confirm: Enter, Space
 }};
 
 namespace {
@@ -21,9 +21,9 @@ struct KeyName {
 
 // Keys without a simple range below.
 constexpr KeyName kNamedKeys[] = {
-    {0x08, SDL_SCANCODE_BACKSPACE}, {0x09, SDL_SCANCODE_TAB},    {0x0D, SDL_SCANCODE_RETURN},
-    {0x0D, SDL_SCANCODE_KP_ENTER},  {0x1B, SDL_SCANCODE_ESCAPE}, {0x20, SDL_SCANCODE_SPACE},
-    {0x25, SDL_SCANCODE_LEFT},      {0x26, SDL_SCANCODE_UP},     {0x27, SDL_SCANCODE_RIGHT},
+    {0x08, SDL_SCANCODE_BACKSPACE}, {0x09, SDL_SCANCODE_TAB},          {0x0D, SDL_SCANCODE_RETURN},
+    {0x0D, SDL_SCANCODE_KP_ENTER},  {kEscapeKey, SDL_SCANCODE_ESCAPE}, {0x20, SDL_SCANCODE_SPACE},
+    {0x25, SDL_SCANCODE_LEFT},      {0x26, SDL_SCANCODE_UP},           {0x27, SDL_SCANCODE_RIGHT},
     {0x28, SDL_SCANCODE_DOWN},
 };
 
@@ -52,7 +52,7 @@ std::uint16_t VirtualKeyForScancode(SDL_Scancode sc) {
 Keyboard::Keyboard(Snapshot snapshot, const Gamepads* pads)
     : snapshot_(std::move(snapshot)), pads_(pads) {
   // Translated once, so a poll only looks keys up.
-  for (std::size_t row = 0; row < kInputStateCount; ++row)
+  for (std::size_t row = 0; row < kKeyRows; ++row)
     for (std::size_t k = 0; k < 3; ++k)
       if (kKeyTable[row][k] != 0)
         scancodes_[row * 3 + k] = ScancodesForVirtualKey(kKeyTable[row][k]);
@@ -62,7 +62,7 @@ void Keyboard::Poll() {
   std::uint64_t on = 0;
   const std::uint8_t* keys = snapshot_();
   if (keys) {
-    for (std::size_t row = 0; row < kInputStateCount; ++row) {
+    for (std::size_t row = 0; row < kKeyRows; ++row) {
       for (std::size_t k = 0; k < 3; ++k) {
         for (SDL_Scancode sc : scancodes_[row * 3 + k]) {
           if (!keys[sc]) ignored_[sc] = false;

@@ -9,11 +9,15 @@
 
 namespace krel {
 
-// Rows of the key table: up, down, left, right, button 1, then buttons 2 to 32. Each
-// row holds three virtual-key codes (0 for none); only the first five rows hold keys.
+// The key that asks to leave a game, as the key handlers name it (a virtual-key code).
+inline constexpr std::uint16_t kEscapeKey = 0x1B;
+
+// The key table: one row per input state, in the order of their bits (input:: in
+// game/Platform.h): up, down, left, right, confirm. Each row holds three virtual-key
+// codes, 0 for none.
 using KeyRow = std::array<std::int32_t, 3>;
-inline constexpr std::size_t kInputStateCount = 36;
-extern const std::array<KeyRow, kInputStateCount> kKeyTable;
+inline constexpr std::size_t kKeyRows = 5;
+extern const std::array<KeyRow, kKeyRows> kKeyTable;
 
 // The key positions that count as a virtual-key code. Keys are taken by their place
 // on the keyboard, whatever the layout says: both Enter keys count as Enter, the
@@ -46,7 +50,7 @@ class Keyboard {
 
   Snapshot snapshot_;
   const Gamepads* pads_;
-  std::array<std::vector<SDL_Scancode>, kInputStateCount * 3> scancodes_;
+  std::array<std::vector<SDL_Scancode>, kKeyRows * 3> scancodes_;
   std::array<bool, SDL_NUM_SCANCODES> ignored_{};
   std::uint8_t padIgnored_ = 0;  // input:: bits
   std::uint8_t states_ = 0;

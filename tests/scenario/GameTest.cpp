@@ -173,8 +173,7 @@ TEST_F(GameTest, MenuHighlightFollowsUpAndDownFromTheNextTick) {
   Tick(2);
   EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
   Hold(0);
-  const std::uint32_t kEsc = 27;
-  game->KeyDown(kEsc);
+  game->KeyDown(kEscapeKey);
   EXPECT_TRUE(boxes.questions.empty()) << "Esc does nothing in the menu";
   EXPECT_TRUE(sounds.empty());
 }
@@ -273,7 +272,6 @@ TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
 }
 
 TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
-  const std::uint16_t kEsc = 27;
   WriteLevel(1, test::EarthLevel());
   StartNewGame();
   Tick(5);
@@ -289,10 +287,10 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
     EXPECT_EQ(state->snake->segments[1], headWhileOpen);
   };
   boxes.answers.push_back(Answer::No);
-  game->KeyDown(kEsc);
+  game->KeyDown(kEscapeKey);
   EXPECT_EQ(flipsWhileOpen, 0);
   EXPECT_EQ(state->mode, Mode::InGame);
-  game->KeyDown(kEsc);  // the box closed without an answer: No as well
+  game->KeyDown(kEscapeKey);  // the box closed without an answer: No as well
   EXPECT_EQ(state->mode, Mode::InGame);
   EXPECT_EQ(boxes.questions, (std::vector<std::string>{"Хотите выйти?", "Хотите выйти?"}));
   // After the box the game goes on from where it stood.
@@ -301,12 +299,12 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
   EXPECT_NE(state->snake->segments[1], headWhileOpen) << "the snake moves on";
   EXPECT_EQ(state->mode, Mode::InGame);
   boxes.answers.push_back(Answer::Yes);
-  game->KeyDown(kEsc);
+  game->KeyDown(kEscapeKey);
   EXPECT_EQ(state->mode, Mode::Menu);
   EXPECT_EQ(state->highlighted, MenuEntry::Start);
   Tick();
   EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
-  game->KeyDown(kEsc);
+  game->KeyDown(kEscapeKey);
   game->KeyDown('W');
   EXPECT_EQ(boxes.questions.size(), 3u) << "Esc in the menu and other keys ask nothing";
 }
@@ -318,7 +316,7 @@ TEST_F(GameTest, ALongBoxDoesNotLowerTheFirstRateMeasuredAfterIt) {
   ASSERT_GE(game->FrameRate(), 60);
   // Ten seconds with the box open: the timer is off, so they belong to no window.
   boxes.whileOpen = [this] { now += 10000; };
-  game->KeyDown(27);
+  game->KeyDown(kEscapeKey);
   // Had the window gone on through the box, the first tick after it would close it
   // with a handful of ticks over ten seconds.
   for (int i = 0; i < 70; ++i) {
@@ -333,7 +331,7 @@ TEST_F(GameTest, EscYesDuringADeathPauseCarriesThePauseIntoTheNewGame) {
   PlayUntilPause();
   Pause(30000);
   boxes.answers.push_back(Answer::Yes);
-  game->KeyDown(27);
+  game->KeyDown(kEscapeKey);
   Tick();  // a menu tick
   StartNewGame();
   EXPECT_EQ(state->level, 1);
@@ -357,7 +355,7 @@ TEST_F(GameTest, EscYesDuringALevelCompletePauseGoesOnToLevelTwo) {
   CompleteLevel(*state);
   Pause(10);
   boxes.answers.push_back(Answer::Yes);
-  game->KeyDown(27);
+  game->KeyDown(kEscapeKey);
   StartNewGame();
   Pause(90000);
   EXPECT_EQ(state->phase, Phase::Play);
@@ -399,7 +397,7 @@ TEST_F(GameTest, KeysPressedForTheBoxDoNothingOnceItHasClosed) {
   // Yes is answered with Enter, which is still down when the menu comes back.
   boxes.answers.push_back(Answer::Yes);
   boxes.whileOpen = [this] { Hold(input::kConfirm); };
-  game->KeyDown(27);
+  game->KeyDown(kEscapeKey);
   Tick(3);
   EXPECT_EQ(state->mode, Mode::Menu) << "the Enter that answered the box starts no game";
   Hold(0);

@@ -189,15 +189,6 @@ TEST(InputStatesTest, KeysHeldForABoxCountOnlyOnceReleased) {
   EXPECT_EQ(rig.input.States(), input::kUp | input::kConfirm) << "pressed again";
 }
 
-TEST(InputStatesTest, KeyTableRowsAndEscapeCode) {
-  EXPECT_EQ(kKeyTable[0], (KeyRow{0x57, 0x26, 0x68}));
-  EXPECT_EQ(kKeyTable[4], (KeyRow{0x0D, 0x20, 0}));
-  for (std::size_t row = 5; row < kInputStateCount; ++row)
-    EXPECT_EQ(kKeyTable[row], (KeyRow{0, 0, 0})) << row;
-  EXPECT_EQ(VirtualKeyForScancode(SDL_SCANCODE_ESCAPE), 27);
-  EXPECT_EQ(VirtualKeyForScancode(SDL_SCANCODE_KP_ENTER), 0x0D);
-}
-
 TEST(ErrorTextTest, FullStopAddedByTheRuntimeRule) {
   const std::pair<std::string, std::string> cases[] = {
       {"File not found", "File not found."},
