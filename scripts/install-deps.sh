@@ -4,6 +4,7 @@
 #   install-deps.sh test      build, plus every test suite's tools
 #   install-deps.sh bench     build, plus the benchmark's X server and screenshots
 #   install-deps.sh package   build, plus the Debian packaging tools
+#   install-deps.sh windows   build, plus the mingw-w64 cross compiler, Wine and zip
 # Several groups may be named at once. Does nothing when all of them are present.
 set -euo pipefail
 
@@ -22,17 +23,26 @@ test=(
 )
 bench=("${xserver[@]}")
 package=(dpkg-dev file appstream desktop-file-utils groff-base)
+# The Windows build: a cross compiler with posix threads (C++ threads and
+# std::chrono need them), zip for the release, and Wine to run the tests.
+# googletest carries the sources the cross-built suites compile.
+windows=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip unzip
+  wine wine64 googletest
+)
 
 [ $# -gt 0 ] || set -- build
 packages=("${build[@]}")
 for group in "$@"; do
   case "$group" in
     build) ;;
-    test) packages+=("${test[@]}" "${package[@]}") ;;  # make test builds and checks the package too
+    # make test builds and checks the package and the Windows build too
+    test) packages+=("${test[@]}" "${package[@]}" "${windows[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
     package) packages+=("${package[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group '$group' (build, test, bench, package)" >&2
+      echo "install-deps.sh: unknown group '$group' (build, test, bench, package, windows)" >&2
       exit 2
       ;;
   esac
