@@ -8,6 +8,7 @@
 
 #include "Program.h"
 #include "shell/DrawnDialogs.h"
+#include "shell/System.h"
 #include "shell/WindowDisplay.h"
 
 namespace {
@@ -24,6 +25,7 @@ std::string AssetDir() {
 constexpr const char* kUsage = "usage: krel [--window] [--help] [--version]";
 
 int Run(bool windowed) {
+  krel::PrepareSystem();
   krel::GameBoxes boxes;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     boxes.ShowError(std::string("Cannot open the display: ") + SDL_GetError() + ".", "Krel");
@@ -76,22 +78,23 @@ int main(int argc, char** argv) {
     if (option == "--window") {
       windowed = true;
     } else if (option == "--help") {
-      std::printf(
-          "%s\n\n"
-          "A snake game. Eat the ten food cells of each level, then leave through the exit.\n\n"
-          "  --window    start in a window instead of full screen\n"
-          "  --help      show this text and exit\n"
-          "  --version   show the version and exit\n\n"
-          "Keys: W A S D, the arrow keys or the numeric pad steer; Enter or Space choose in\n"
-          "the menu; Esc asks to leave a game; F11 switches between full screen and a window.\n"
-          "The levels 1.lev to 10.lev are read from the working directory.\n",
-          kUsage);
+      krel::ShowCommandLineText(
+          std::string(kUsage) +
+              "\n\n"
+              "A snake game. Eat the ten food cells of each level, then leave through the exit.\n\n"
+              "  --window    start in a window instead of full screen\n"
+              "  --help      show this text and exit\n"
+              "  --version   show the version and exit\n\n"
+              "Keys: W A S D, the arrow keys or the numeric pad steer; Enter or Space choose in\n"
+              "the menu; Esc asks to leave a game; F11 switches between full screen and a window.\n"
+              "The levels 1.lev to 10.lev are read from the working directory.\n",
+          false);
       return 0;
     } else if (option == "--version") {
-      std::printf("krel %s\n", KREL_VERSION);
+      krel::ShowCommandLineText(std::string("krel ") + KREL_VERSION + "\n", false);
       return 0;
     } else {
-      std::fprintf(stderr, "krel: unknown option %s\n%s\n", option.c_str(), kUsage);
+      krel::ShowCommandLineText("krel: unknown option " + option + "\n" + kUsage + "\n", true);
       return 2;
     }
   }

@@ -47,7 +47,9 @@ const std::vector<std::string>& Sounds::Names() {
 void Sounds::LoadFrom(const std::string& dir) {
   for (const std::string& name : Names()) {
     std::string path = dir + "/" + name + ".wav";
-    if (!std::filesystem::is_regular_file(path)) throw GameError("Cannot find sound " + path);
+    // Read as UTF-8 on every system: a plain string is the ANSI code page on Windows.
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    if (!std::filesystem::is_regular_file(file)) throw GameError("Cannot find sound " + path);
     if (!index_.Add(name, items_.size())) throw GameError("Duplicate sound name " + name);
     items_.push_back(Entry{name, std::move(path), nullptr, {}});
   }

@@ -2,6 +2,7 @@
 
 #include "game/Errors.h"
 #include "shell/Font.h"
+#include "shell/LocaleTime.h"
 
 namespace krel {
 
@@ -52,10 +53,7 @@ StatusPanel::StatusPanel(TimeFormat format, LocalTime now)
 }
 
 std::tm StatusPanel::SystemLocalTime() {
-  const std::time_t t = std::time(nullptr);
-  std::tm out{};
-  localtime_r(&t, &out);
-  return out;
+  return LocalTimeNow();
 }
 
 StatusPanel::Texts StatusPanel::Lines(const PanelValues& v) const {

@@ -1,0 +1,62 @@
+# The Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64-x86_64.cmake).
+include(ExternalProject)
+
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeps.cmake)
+add_library(krel_sdl2 INTERFACE)
+target_link_libraries(krel_sdl2 INTERFACE SDL2::SDL2-static)
+add_library(krel_sdl2_ttf INTERFACE)
+target_link_libraries(krel_sdl2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
+add_library(krel_sdl2_mixer INTERFACE)
+target_link_libraries(krel_sdl2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
+
+# Every program needs no DLL beyond Windows' own: the C++ run-time, libgcc and
+# winpthreads go inside it.
+add_link_options(-static)
+
+# The asset maker and the level compiler, built with the build machine's compiler
+# from this same tree and run there; the game takes their pictures, sounds and
+# levels as they come.
+set(KREL_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
+ExternalProject_Add(krel_host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${KREL_HOST_TOOLS_DIR}
+  CMAKE_ARGS -DKREL_TOOLS_ONLY=ON -DKREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+set(KREL_ASSET_DIR ${KREL_HOST_TOOLS_DIR}/assets)
+set(KREL_RUN_DIR ${KREL_HOST_TOOLS_DIR}/run)
+add_custom_target(krel_assets DEPENDS krel_host_tools)
+add_custom_target(krel_levels DEPENDS krel_host_tools)
+
+add_subdirectory(src)
+
+# The release: one folder in a zip, the game with everything it reads beside it.
+set(KREL_ZIP_NAME krel-${PROJECT_VERSION}-win64)
+set(KREL_ZIP ${CMAKE_BINARY_DIR}/${KREL_ZIP_NAME}.zip)
+set(KREL_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
+set(KREL_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
+  "The DejaVu fonts' licence")
+add_custom_command(OUTPUT ${KREL_ZIP}
+  COMMAND ${CMAKE_COMMAND}
+    -DSTAGE=${CMAKE_BINARY_DIR}/zip/${KREL_ZIP_NAME}
+    -DZIP=${KREL_ZIP}
+    -DGAME=$<TARGET_FILE:krel>
+    -DASSETS=${KREL_ASSET_DIR}
+    -DLEVELS=${KREL_RUN_DIR}
+    -DREADME=${PROJECT_SOURCE_DIR}/dist/windows/README.txt
+    -DFONT=${KREL_DEJAVU_DIR}/DejaVuSans.ttf
+    -DFONT_LICENCE=${KREL_DEJAVU_COPYRIGHT}
+    -DTHIRD_PARTY=${KREL_THIRD_PARTY}
+    -P ${CMAKE_CURRENT_LIST_DIR}/WindowsZip.cmake
+  DEPENDS krel ${PROJECT_SOURCE_DIR}/dist/windows/README.txt
+    ${CMAKE_CURRENT_LIST_DIR}/WindowsZip.cmake
+  COMMENT "Packing ${KREL_ZIP_NAME}.zip"
+  VERBATIM)
+add_custom_target(krel_zip ALL DEPENDS ${KREL_ZIP})
+# The game is relinked whenever the tools ran; so is the zip packed again.
+add_dependencies(krel_zip krel_host_tools)
+
+if(KREL_TESTS)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()
