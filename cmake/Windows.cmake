@@ -57,6 +57,12 @@ add_custom_target(krel_zip ALL DEPENDS ${KREL_ZIP})
 add_dependencies(krel_zip krel_host_tools)
 
 if(KREL_TESTS)
+  # Test programs run under Wine, in a prefix of this build tree's own.
+  set(KREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
   enable_testing()
   add_subdirectory(tests/windows)
 endif()

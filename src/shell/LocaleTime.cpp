@@ -35,9 +35,6 @@ std::string StrftimeFromWindowsPicture(const std::string& picture) {
         if (run == 2) out += '\'';
         break;
       }
-      case '%':
-        out.append(run, '%').append(run, '%');
-        break;
       default:
         out.append(run, c);
     }
