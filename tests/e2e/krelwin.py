@@ -165,11 +165,13 @@ class GameTestCase(unittest.TestCase):
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "DISPLAY": self.display,
             "HOME": self.home,
-            "SDL_AUDIODRIVER": self.audio_driver,
             # The system's own libraries (dbus, GL drivers) keep caches for the
             # process's lifetime; the headless suites check our code for leaks.
             "ASAN_OPTIONS": "detect_leaks=0",
         }
+        # None: the game chooses its sound driver itself.
+        if self.audio_driver:
+            env["SDL_AUDIODRIVER"] = self.audio_driver
         if extra_env:
             env.update(extra_env)
         self.env = env

@@ -1,0 +1,197 @@
+"""The Windows build as a player meets it: the zip unpacked into a fresh Wine prefix,
+the game started in its own folder (as Explorer starts it), in a real X window."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+import zipfile
+
+from krelwin import (EARTH, WATER, WIDTH, HEIGHT, GameTestCase, cell_pixel, earth_level,
+                     head_of)
+
+ZIP = os.environ.get("KREL_ZIP", "")
+LINUX_GAME = os.environ.get("KREL_LINUX_BIN", "")
+WINE_ENV = {
+    "WINEDEBUG": "-all",
+    "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree=;mshtml=",
+    "WINEARCH": "win64",
+    # C.UTF-8: file names in UTF-8, the user's locale en-US.
+    "LC_ALL": "C.UTF-8",
+}
+# Time to the menu, in seconds, with no sound device: the first start in a fresh prefix
+# (Wine still sets itself up for the new program) and a start after it.
+FIRST_START_LIMIT = 6.0
+WARM_START_LIMIT = 2.0
+
+
+class WindowsGame(GameTestCase):
+    """One fresh Wine prefix for the class, made with wineboot as a new user's would be;
+    each test unpacks the zip into a folder with a Cyrillic name on its drive C:."""
+
+    binary = ZIP
+    audio_driver = None  # no SDL_AUDIODRIVER: the game must find out itself that there is no device
+
+    @classmethod
+    def setUpClass(cls):
+        if not ZIP:
+            raise unittest.SkipTest("KREL_ZIP is not set")
+        cls.prefix = tempfile.mkdtemp(prefix="krel-wineprefix-")
+        cls.wine_env = {**os.environ, **WINE_ENV, "WINEPREFIX": cls.prefix, "DISPLAY": ""}
+        subprocess.run(["wineboot", "-i"], env=cls.wine_env, capture_output=True, check=True,
+                       timeout=300)
+        subprocess.run(["wineserver", "-w"], env=cls.wine_env, timeout=300)
+        cls.started = 0
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["wineserver", "-k"], env=cls.wine_env, timeout=60)
+        shutil.rmtree(cls.prefix, ignore_errors=True)
+
+    def setUp(self):
+        super().setUp()
+        # Wine's desktop process belongs to the X server it first met: each test's
+        # server gets a Wine of its own, ended before the server goes.
+        self.addCleanup(self._end_wine)
+        self.folder = os.path.join(self.prefix, "drive_c", "Игры", self.id().rsplit(".", 1)[1])
+        os.makedirs(self.folder)
+        with zipfile.ZipFile(ZIP) as z:
+            z.extractall(self.folder)
+        (top,) = os.listdir(self.folder)
+        self.game_dir = os.path.join(self.folder, top)
+        # Levels the test writes go beside the game, where it reads them.
+        shutil.rmtree(self.work)
+        self.work = self.game_dir
+
+    def _end_wine(self):
+        if self.game and self.game.poll() is None:
+            self.game.kill()
+            self.game.communicate()
+        subprocess.run(["wineserver", "-k"], env=self.wine_env, timeout=60)
+        subprocess.run(["wineserver", "-w"], env=self.wine_env, timeout=60)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def start_wine_game(self, *args):
+        """Starts krel.exe in its folder and returns the seconds to the menu."""
+        env = {**WINE_ENV, "WINEPREFIX": self.prefix}
+        began = time.monotonic()
+        self.start_game(extra_env=env, command=["wine", "krel.exe", *args], cwd=self.game_dir)
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
+        seconds = time.monotonic() - began
+        WindowsGame.started += 1
+        print(f"\n{self.id()}: menu after {seconds:.2f} s (start {self.started} in the prefix)")
+        return seconds
+
+    def leave_by_the_exit_entry(self):
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
+        self.hold("Down")
+        self.wait_for(lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
+        self.hold("Return")
+        self.assertEqual(self.wait_exit(), 0)
+
+    def play(self):
+        self.hold("Return")
+        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
+
+    def test_1_first_start_menu_in_time_and_as_on_linux(self):
+        seconds = self.start_wine_game()
+        self.assertLess(seconds, FIRST_START_LIMIT, "the menu of the first start")
+        wine_menu = self.screenshot()
+        wine_menu.save_png(os.path.join(self.out_dir, "wine-menu.png"))
+        self.leave_by_the_exit_entry()
+        self._end_wine_keep_folder()
+
+        self.assertTrue(os.path.exists(LINUX_GAME), f"no Linux game at {LINUX_GAME!r}")
+        linux_work = tempfile.mkdtemp(prefix="krel-linux-run-")
+        self.addCleanup(shutil.rmtree, linux_work, True)
+        self.start_game(extra_env={"SDL_AUDIODRIVER": "dummy"}, command=[LINUX_GAME],
+                        cwd=linux_work)
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the Linux menu")
+        linux_menu = self.screenshot()
+        differing = [(x, y) for y in range(HEIGHT) for x in range(WIDTH)
+                     if wine_menu.pixel(x, y) != linux_menu.pixel(x, y)]
+        self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ")
+        self.game.kill()
+
+    def _end_wine_keep_folder(self):
+        self.game.communicate()
+        self.game = None
+        subprocess.run(["wineserver", "-w"], env=self.wine_env, timeout=60)
+
+    def test_2_warm_start_a_game_and_steering(self):
+        self.start_wine_game()  # sets Wine up for the program
+        self.leave_by_the_exit_entry()
+        self._end_wine_keep_folder()
+        self.write_level(1, earth_level())
+        seconds = self.start_wine_game()
+        self.assertLess(seconds, WARM_START_LIMIT, "the menu of a warm start")
+        self.play()
+        # The snake goes up from its start; steered left, it leaves the column.
+        x, y = head_of(1)
+        self.wait_pixel(*cell_pixel(x, y - 2), lambda c: not self.is_earth(c), "the snake going up")
+        self.hold("Left", seconds=0.4)
+        self.wait_for(lambda: any(not self.is_earth(self.screenshot().pixel(*cell_pixel(x - i, yy)))
+                                  for i in (2, 3) for yy in range(y - 8, y)),
+                      "the snake going left")
+        self.screenshot().save_png(os.path.join(self.out_dir, "wine-play.png"))
+        self.press("Escape")
+        self.wait_box("the Esc box")
+        self.press("y")
+        self.leave_by_the_exit_entry()
+
+    def test_3_the_esc_box_answered_no_then_yes(self):
+        self.write_level(1, earth_level())
+        self.start_wine_game()
+        self.play()
+        self.press("Escape")
+        self.wait_box("the Esc box")
+        shot = self.screenshot()
+        shot.save_png(os.path.join(self.out_dir, "wine-box-esc.png"))
+        self.assertFalse(self.error_mark_shown(shot), "the question has no icon")
+        self.assertEqual(len(self.buttons(shot)), 2, "Yes and No")
+        self.press("n")
+        self.wait_no_box()
+        self.assertTrue(self.play_screen(self.screenshot()), "No: still playing")
+        self.press("Escape")
+        self.wait_box("the Esc box again")
+        self.press("y")
+        self.leave_by_the_exit_entry()
+
+    def test_4_a_missing_level_shows_the_error_box_and_the_game_goes_on(self):
+        os.remove(os.path.join(self.game_dir, "1.lev"))
+        self.start_wine_game()
+        self.hold("Return")
+        self.wait_box("the error box")
+        shot = self.screenshot()
+        shot.save_png(os.path.join(self.out_dir, "wine-box-error.png"))
+        self.assertTrue(self.error_mark_shown(shot))
+        self.assertEqual(len(self.buttons(shot)), 1, "one OK button")
+        self.press("Return")
+        self.wait_no_box()
+        # Nothing was read: every cell is food.
+        self.wait_pixel(*cell_pixel(20, 3), lambda c: c[1] > 0xD0 and c[0] < 0xC0 and c[2] < 0xB0,
+                        "the all-food field")
+        self.assertIsNone(self.game.poll())
+
+    def test_5_closing_the_window_ends_with_zero(self):
+        self.start_wine_game()
+        self.xdo("windowfocus", "--sync", self.window)
+        self.xdo("key", "alt+F4")
+        self.assertEqual(self.wait_exit(), 0)
+
+    def test_6_help_and_version_answer_on_the_console(self):
+        env = {**self.wine_env}
+        version = subprocess.run(["wine", "krel.exe", "--version"], cwd=self.game_dir, env=env,
+                                 capture_output=True, text=True, timeout=60)
+        self.assertEqual((version.returncode, version.stdout),
+                         (0, f"krel {os.environ.get('KREL_VERSION')}\n"))
+        bad = subprocess.run(["wine", "krel.exe", "--what"], cwd=self.game_dir, env=env,
+                             capture_output=True, text=True, timeout=60)
+        self.assertEqual(bad.returncode, 2)
+        self.assertIn("unknown option --what", bad.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
