@@ -10,8 +10,8 @@ add_library(krel_sdl2_mixer INTERFACE)
 target_link_libraries(krel_sdl2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
 
 # Every program needs no DLL beyond Windows' own: the C++ run-time, libgcc and
-# winpthreads go inside it.
-add_link_options(-static)
+# winpthreads go inside it. A release carries no symbols.
+add_link_options(-static $<$<CONFIG:Release>:-s>)
 
 # The asset maker and the level compiler, built with the build machine's compiler
 # from this same tree and run there; the game takes their pictures, sounds and

@@ -211,7 +211,7 @@ class GameTestCase(unittest.TestCase):
             if self.game and self.game.poll() is not None and what != "the game's exit":
                 _, err = self.game.communicate()
                 self.fail(f"the game ended ({self.game.returncode}) while waiting for {what}: "
-                          f"{err.decode(errors='replace')[-2000:]}")
+                          f"{(err or b'').decode(errors='replace')[-2000:]}")
             result = probe()
             if result:
                 return result

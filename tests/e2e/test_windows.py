@@ -22,9 +22,10 @@ WINE_ENV = {
     "LC_ALL": "C.UTF-8",
 }
 # Time to the menu, in seconds, with no sound device: the first start in a fresh prefix
-# (Wine still sets itself up for the new program) and a start after it.
+# (Wine still sets itself up for the new program) and a start after it. Asking WASAPI
+# for a device that is not there would take 8 s.
 FIRST_START_LIMIT = 6.0
-WARM_START_LIMIT = 2.0
+WARM_START_LIMIT = 1.0
 
 
 class WindowsGame(GameTestCase):
@@ -40,8 +41,8 @@ class WindowsGame(GameTestCase):
             raise unittest.SkipTest("KREL_ZIP is not set")
         cls.prefix = tempfile.mkdtemp(prefix="krel-wineprefix-")
         cls.wine_env = {**os.environ, **WINE_ENV, "WINEPREFIX": cls.prefix, "DISPLAY": ""}
-        subprocess.run(["wineboot", "-i"], env=cls.wine_env, capture_output=True, check=True,
-                       timeout=300)
+        subprocess.run(["wineboot", "-i"], env=cls.wine_env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=300)
         subprocess.run(["wineserver", "-w"], env=cls.wine_env, timeout=300)
         cls.started = 0
 
@@ -55,6 +56,10 @@ class WindowsGame(GameTestCase):
         # Wine's desktop process belongs to the X server it first met: each test's
         # server gets a Wine of its own, ended before the server goes.
         self.addCleanup(self._end_wine)
+        # Wine's server stays up between the test's starts, as Windows' services do.
+        # Its output goes nowhere: it would hold the test runner's pipe open for good.
+        subprocess.run(["wineserver", "-p"], env=self.wine_env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.folder = os.path.join(self.prefix, "drive_c", "Игры", self.id().rsplit(".", 1)[1])
         os.makedirs(self.folder)
         with zipfile.ZipFile(ZIP) as z:
@@ -73,15 +78,24 @@ class WindowsGame(GameTestCase):
         subprocess.run(["wineserver", "-w"], env=self.wine_env, timeout=60)
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def start_wine_game(self, *args):
-        """Starts krel.exe in its folder and returns the seconds to the menu."""
-        env = {**WINE_ENV, "WINEPREFIX": self.prefix}
+    def start_wine_game(self):
+        """Starts krel.exe in its folder, as Explorer does, with no sound driver named;
+        returns the seconds from the start to the menu on the screen."""
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display,
+                    "HOME": self.home, **WINE_ENV, "WINEPREFIX": self.prefix}
+        # Output to a file: Wine's own processes that the game starts would hold a pipe
+        # open after the game has ended.
+        log = open(os.path.join(self.out_dir, f"{self.id()}.log"), "ab")
+        self.addCleanup(log.close)
         began = time.monotonic()
-        self.start_game(extra_env=env, command=["wine", "krel.exe", *args], cwd=self.game_dir)
+        self.game = subprocess.Popen(["wine", "krel.exe"], cwd=self.game_dir, env=self.env,
+                                     stdout=log, stderr=log)
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
         seconds = time.monotonic() - began
         WindowsGame.started += 1
         print(f"\n{self.id()}: menu after {seconds:.2f} s (start {self.started} in the prefix)")
+        self.window = self.wait_for(self._game_window, "the game's window")
+        self.xdo("windowfocus", "--sync", self.window)
         return seconds
 
     def leave_by_the_exit_entry(self):
@@ -118,10 +132,9 @@ class WindowsGame(GameTestCase):
     def _end_wine_keep_folder(self):
         self.game.communicate()
         self.game = None
-        subprocess.run(["wineserver", "-w"], env=self.wine_env, timeout=60)
 
     def test_2_warm_start_a_game_and_steering(self):
-        self.start_wine_game()  # sets Wine up for the program
+        self.start_wine_game()  # loads the program and Wine's parts it uses
         self.leave_by_the_exit_entry()
         self._end_wine_keep_folder()
         self.write_level(1, earth_level())
@@ -181,16 +194,23 @@ class WindowsGame(GameTestCase):
         self.xdo("key", "alt+F4")
         self.assertEqual(self.wait_exit(), 0)
 
+    def run_wine(self, *args):
+        """Runs krel.exe with arguments; returns its exit code, output and error output."""
+        out, err = (tempfile.TemporaryFile() for _ in range(2))
+        with out, err:
+            code = subprocess.run(["wine", "krel.exe", *args], cwd=self.game_dir,
+                                  env=self.wine_env, stdout=out, stderr=err,
+                                  timeout=60).returncode
+            out.seek(0)
+            err.seek(0)
+            return code, out.read().decode(), err.read().decode()
+
     def test_6_help_and_version_answer_on_the_console(self):
-        env = {**self.wine_env}
-        version = subprocess.run(["wine", "krel.exe", "--version"], cwd=self.game_dir, env=env,
-                                 capture_output=True, text=True, timeout=60)
-        self.assertEqual((version.returncode, version.stdout),
-                         (0, f"krel {os.environ.get('KREL_VERSION')}\n"))
-        bad = subprocess.run(["wine", "krel.exe", "--what"], cwd=self.game_dir, env=env,
-                             capture_output=True, text=True, timeout=60)
-        self.assertEqual(bad.returncode, 2)
-        self.assertIn("unknown option --what", bad.stderr)
+        self.assertEqual(self.run_wine("--version"),
+                         (0, f"krel {os.environ.get('KREL_VERSION')}\n", ""))
+        code, _, err = self.run_wine("--what")
+        self.assertEqual(code, 2)
+        self.assertIn("unknown option --what", err)
 
 
 if __name__ == "__main__":
