@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +53,24 @@ TEST(SystemWindowsTest, CommandLineTextGoesToARedirectedOutput) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "krel: \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0\n");
+}
+
+// Logging off: Windows sends WM_ENDSESSION and ends the process once it is handled.
+// The game ends first, with 0, as for a quit request; an end that was called off
+// changes nothing.
+TEST(SystemWindowsDeathTest, EndOfSessionEndsTheProgramWithZero) {
+  EXPECT_EXIT(
+      {
+        PrepareSystem();
+        // Any window of the game's thread hears it; one without a screen will do.
+        const HWND window = CreateWindowExW(0, L"STATIC", L"Krel", 0, 0, 0, 10, 10, HWND_MESSAGE,
+                                            nullptr, nullptr, nullptr);
+        SendMessageW(window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+        std::fputs("still running\n", stderr);
+        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "still running");
 }
 
 }  // namespace
