@@ -36,7 +36,9 @@ set(KREL_ZIP ${CMAKE_BINARY_DIR}/${KREL_ZIP_NAME}.zip)
 set(KREL_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
 set(KREL_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
   "The DejaVu fonts' licence")
-add_custom_command(OUTPUT ${KREL_ZIP}
+# Packed on every build: the pictures, sounds and levels come from the tools' own
+# build, whose outputs this build cannot see change; packing takes a second.
+add_custom_target(krel_zip ALL
   COMMAND ${CMAKE_COMMAND}
     -DSTAGE=${CMAKE_BINARY_DIR}/zip/${KREL_ZIP_NAME}
     -DZIP=${KREL_ZIP}
@@ -48,13 +50,10 @@ add_custom_command(OUTPUT ${KREL_ZIP}
     -DFONT_LICENCE=${KREL_DEJAVU_COPYRIGHT}
     -DTHIRD_PARTY=${KREL_THIRD_PARTY}
     -P ${CMAKE_CURRENT_LIST_DIR}/WindowsZip.cmake
-  DEPENDS krel ${PROJECT_SOURCE_DIR}/dist/windows/README.txt
-    ${CMAKE_CURRENT_LIST_DIR}/WindowsZip.cmake
+  BYPRODUCTS ${KREL_ZIP}
   COMMENT "Packing ${KREL_ZIP_NAME}.zip"
   VERBATIM)
-add_custom_target(krel_zip ALL DEPENDS ${KREL_ZIP})
-# The game is relinked whenever the tools ran; so is the zip packed again.
-add_dependencies(krel_zip krel_host_tools)
+add_dependencies(krel_zip krel krel_host_tools)
 
 if(KREL_TESTS)
   # Test programs run under Wine, in a prefix of this build tree's own.
