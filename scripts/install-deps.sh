@@ -4,7 +4,7 @@
 #   install-deps.sh test      build, plus every test suite's tools
 #   install-deps.sh bench     build, plus the benchmark's X server and screenshots
 #   install-deps.sh package   build, plus the Debian packaging tools
-#   install-deps.sh windows   build, plus the mingw-w64 cross compiler, Wine and zip
+#   install-deps.sh windows   build, plus the mingw-w64 cross compiler and Wine
 # Several groups may be named at once. Does nothing when all of them are present.
 set -euo pipefail
 
@@ -24,10 +24,10 @@ test=(
 bench=("${xserver[@]}")
 package=(dpkg-dev file appstream desktop-file-utils groff-base)
 # The Windows build: a cross compiler with posix threads (C++ threads and
-# std::chrono need them), zip for the release, and Wine to run the tests.
-# googletest carries the sources the cross-built suites compile.
+# std::chrono need them) and its binutils (objdump checks the exe's imports), and
+# Wine to run the tests. googletest carries the sources the cross-built suites compile.
 windows=(
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip unzip
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 googletest
 )
 

@@ -213,5 +213,51 @@ class WindowsGame(GameTestCase):
         self.assertIn("unknown option --what", err)
 
 
+# Windows' own libraries: a player's machine has these and nothing else.
+SYSTEM_DLLS = {"advapi32.dll", "cfgmgr32.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll",
+               "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll", "setupapi.dll",
+               "shell32.dll", "user32.dll", "version.dll", "winmm.dll", "ws2_32.dll"}
+
+
+class Release(unittest.TestCase):
+    """The zip as it is handed out: one folder, everything the game reads beside the
+    exe, a GUI program that needs no library of ours."""
+
+    def setUp(self):
+        if not ZIP:
+            self.skipTest("KREL_ZIP is not set")
+        self.zip = zipfile.ZipFile(ZIP)
+        self.addCleanup(self.zip.close)
+        self.names = self.zip.namelist()
+
+    def test_one_folder_with_the_game_its_files_and_the_licences(self):
+        folders = {n.split("/")[0] for n in self.names}
+        self.assertEqual(folders, {f"krel-{os.environ.get('KREL_VERSION')}-win64"})
+        (folder,) = folders
+        files = {n[len(folder) + 1:] for n in self.names if not n.endswith("/")}
+        for n in range(1, 12):
+            self.assertIn(f"{n}.lev", files)
+            self.assertEqual(self.zip.getinfo(f"{folder}/{n}.lev").file_size, 6400)
+        for name in ("krel.exe", "README.txt", "fonts/DejaVuSans.ttf", "fonts/LICENSE-DejaVu.txt",
+                     "assets/menu.bmp", "assets/Menu.wav", "licences/SDL2.txt",
+                     "licences/SDL2_ttf.txt", "licences/SDL2_mixer.txt", "licences/FreeType.txt"):
+            self.assertIn(name, files)
+        self.assertEqual(len([f for f in files if f.startswith("assets/")]), 16)
+        readme = self.zip.read(f"{folder}/README.txt")
+        self.assertNotIn(b"\n", readme.replace(b"\r\n", b""), "Notepad's line ends")
+
+    def test_a_gui_program_that_needs_only_windows_own_libraries(self):
+        (exe,) = [n for n in self.names if n.endswith("/krel.exe")]
+        with tempfile.TemporaryDirectory() as tmp:
+            path = self.zip.extract(exe, tmp)
+            dump = subprocess.run([os.environ.get("KREL_OBJDUMP", "objdump"), "-p", path],
+                                  capture_output=True, text=True, check=True).stdout
+        self.assertIn("(Windows GUI)", dump, "no console window beside the game")
+        dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
+                if "DLL Name:" in line}
+        self.assertTrue(dlls)
+        self.assertEqual(dlls - SYSTEM_DLLS, set())
+
+
 if __name__ == "__main__":
     unittest.main()
