@@ -9,7 +9,7 @@ import time
 import unittest
 import zipfile
 
-from krelwin import (EARTH, WATER, WIDTH, HEIGHT, GameTestCase, cell_pixel, earth_level,
+from krelwin import (EXIT, FOOD, WATER, WIDTH, HEIGHT, GameTestCase, cell_pixel, earth_level,
                      head_of)
 
 ZIP = os.environ.get("KREL_ZIP", "")
@@ -26,6 +26,24 @@ WINE_ENV = {
 # for a device that is not there would take 8 s.
 FIRST_START_LIMIT = 6.0
 WARM_START_LIMIT = 1.0
+
+
+def straight_level():
+    """Ten food cells in a line above the head, the exit after them: won by waiting."""
+    g = earth_level()
+    x, y = head_of(1)
+    for i in range(1, 11):
+        g[x - 1][y - 1 - i] = FOOD
+    g[x - 1][y - 12] = EXIT
+    return g
+
+
+def marked_level(level):
+    """Earth, with water on the cell above the snake's head to tell the level by."""
+    g = earth_level()
+    x, y = head_of(level)
+    g[x - 1][y - 2] = WATER
+    return g
 
 
 class WindowsGame(GameTestCase):
@@ -193,6 +211,19 @@ class WindowsGame(GameTestCase):
         self.xdo("windowfocus", "--sync", self.window)
         self.xdo("key", "alt+F4")
         self.assertEqual(self.wait_exit(), 0)
+
+    def test_7_a_won_level_leads_to_the_next(self):
+        self.write_level(1, straight_level())
+        self.write_level(2, marked_level(2))
+        self.start_wine_game()
+        self.play()
+        x, y = cell_pixel(*head_of(2))
+        self.wait_pixel(x, y - 11, lambda c: c[2] == 0xF8 and c[0] < 0xA0,
+                        "level 2, after level 1 was won", timeout=60)
+        self.press("Escape")
+        self.wait_box("the Esc box")
+        self.press("y")
+        self.leave_by_the_exit_entry()
 
     def run_wine(self, *args):
         """Runs krel.exe with arguments; returns its exit code, output and error output."""
