@@ -49,10 +49,15 @@ LevelFile::LevelFile(const std::string& path) : path_(path), handle_(kClosed) {
   // hold the game (and its window) for good at the open or at a read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) throw ErrorFromErrno(errno, path);
-  handle_ = fd;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) throw ErrorFromErrno(errno, path);
-  if (!S_ISREG(info.st_mode)) throw FileError(5, "File access denied");
+  const int statError = ::fstat(fd, &info) != 0 ? errno : 0;
+  // A refused file is closed here: no destructor runs for a constructor that throws.
+  if (statError != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    if (statError != 0) throw ErrorFromErrno(statError, path);
+    throw FileError(5, "File access denied");
+  }
+  handle_ = fd;
 }
 
 LevelFile::~LevelFile() {

@@ -43,10 +43,14 @@ LevelFile::LevelFile(const std::string& path) : path_(path), handle_(kClosed) {
       CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw ErrorFromCode(GetLastError());
-  handle_ = reinterpret_cast<std::intptr_t>(file);
   // Only a file on disk: a device (NUL, CON, a serial port) or a pipe never ends,
-  // ends at once or could hold the game for good.
-  if (GetFileType(file) != FILE_TYPE_DISK) throw FileError(5, "File access denied");
+  // ends at once or could hold the game for good. A refused file is closed here: no
+  // destructor runs for a constructor that throws.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    throw FileError(5, "File access denied");
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
 LevelFile::~LevelFile() {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 
 #include "game/Errors.h"
 #include "game/Field.h"
@@ -26,6 +28,11 @@ int BoundSocket(const std::string& path) {
   return fd;
 }
 
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
 TEST(ReadLevelFilePosixTest, FilesThatAreNotRegularAreRefused) {
   TempDir dir;
   // Not regular files: a FIFO without a writer would block the open or the read
@@ -43,6 +50,7 @@ TEST(ReadLevelFilePosixTest, FilesThatAreNotRegularAreRefused) {
       {"/dev/zero", "File access denied", 5},
       {"/dev/null", "File access denied", 5},
   };
+  const auto openFiles = OpenDescriptors();
   for (const Case& c : cases) {
     Field pole;
     try {
@@ -54,6 +62,8 @@ TEST(ReadLevelFilePosixTest, FilesThatAreNotRegularAreRefused) {
     }
     EXPECT_EQ(pole.Cell(1, 1), Food);
   }
+  // A refused file is closed again: a player retrying the level must not run out.
+  EXPECT_EQ(OpenDescriptors(), openFiles);
   close(socketFd);
 }
 

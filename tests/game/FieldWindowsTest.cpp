@@ -28,8 +28,12 @@ TEST(ReadLevelFileWindowsTest, DevicesAndPipesAreRefused) {
                                        PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
   EXPECT_EQ(ErrorOf("\\\\.\\pipe\\krel-level-test"), "File access denied");
-  CloseHandle(pipe);
+  // A refused file is closed again: a player retrying the level must not run out. The
+  // pipe's server sees whether its client let go.
+  EXPECT_FALSE(ConnectNamedPipe(pipe, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_DATA)) << "the game holds the pipe";
   EXPECT_EQ(ErrorOf("NUL"), "File access denied");
+  CloseHandle(pipe);
 }
 
 TEST(ReadLevelFileWindowsTest, ReadOnlyLevelLoads) {
