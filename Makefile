@@ -7,8 +7,11 @@ PACKAGE_BUILD := build-package
 FUZZ_BUILD := build-fuzz
 # How long `make fuzz` runs each fuzz target.
 FUZZ_SECONDS ?= 300
+WINDOWS_BUILD := build-windows
+WINDOWS_TEST_BUILD := build-test-windows
+WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
 
-.PHONY: deps build run test check bench fuzz install package clean
+.PHONY: deps build run test check bench fuzz install package windows clean
 
 # Each target installs only what it needs; see the groups in scripts/install-deps.sh.
 deps:
@@ -26,6 +29,12 @@ test:
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKREL_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@# The Windows build's suites under Wine (label wine), its menu compared with the
+	@# Linux game's just built.
+	cmake -S . -B $(WINDOWS_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DKREL_LINUX_GAME=$(CURDIR)/$(TEST_BUILD)/krel
+	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
+	cd $(WINDOWS_TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The quick loop: the suites that need no window, on the test build.
 check:
@@ -60,5 +69,13 @@ package:
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack
 
+# The Windows release, cross-built: $(WINDOWS_BUILD)/krel-<version>-win64.zip.
+windows:
+	@bash scripts/install-deps.sh windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DKREL_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) \
+	  $(WINDOWS_TEST_BUILD)

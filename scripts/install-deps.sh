@@ -5,6 +5,7 @@
 #   install-deps.sh bench     build, plus the benchmark's X server and screenshots
 #   install-deps.sh package   build, plus the Debian packaging tools
 #   install-deps.sh fuzz      build, plus clang and its libFuzzer
+#   install-deps.sh windows   build, plus the mingw-w64 cross compiler and Wine
 # Several groups may be named at once. Does nothing when all of them are present.
 #   install-deps.sh --list GROUP...   prints the packages the groups stand for, one a
 #                                     line, and installs nothing
@@ -34,6 +35,13 @@ package=(dpkg-dev file appstream desktop-file-utils groff-base)
 # clang, and the run-time libraries that hold its libFuzzer (-fsanitize=fuzzer); the
 # seed corpora are written by a script.
 fuzz=(clang libclang-rt-14-dev python3)
+# The Windows build: a cross compiler with posix threads (C++ threads and
+# std::chrono need them) and its binutils (objdump checks the exe's imports), and
+# Wine to run the tests. googletest carries the sources the cross-built suites compile.
+windows=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 googletest
+)
 
 list=false
 if [ "${1:-}" = --list ]; then
@@ -45,12 +53,14 @@ packages=("${build[@]}")
 for group in "$@"; do
   case "$group" in
     build) ;;
-    test) packages+=("${test[@]}" "${package[@]}") ;;  # make test builds and checks the package too
+    # make test builds and checks the package and the Windows build too
+    test) packages+=("${test[@]}" "${package[@]}" "${windows[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
     package) packages+=("${package[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group '$group' (build, test, bench, package, fuzz)" >&2
+      echo "install-deps.sh: unknown group '$group' (build, test, bench, package, fuzz, windows)" >&2
       exit 2
       ;;
   esac

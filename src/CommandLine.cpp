@@ -1,8 +1,5 @@
 #include "CommandLine.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace krel {
 
 namespace {
@@ -10,7 +7,7 @@ namespace {
 constexpr const char* kUsage = "usage: krel [--window] [--help] [--version]";
 
 constexpr const char* kHelp =
-    "%s\n\n"
+    "\n\n"
     "A snake game. Eat the ten food cells of each level, then leave through the exit.\n\n"
     "  --window    start in a window instead of full screen\n"
     "  --help      show this text and exit\n"
@@ -21,24 +18,8 @@ constexpr const char* kHelp =
     "Back ask to leave.\n"
     "The levels 1.lev to 10.lev are read from the working directory.\n";
 
-// Closes what --help or --version wrote; as GNU tools do, output that never arrived
-// (a full disk, a closed pipe) is an error.
-int Finish(std::FILE* out, std::FILE* err) {
-  errno = 0;
-  bool written = std::fflush(out) == 0 && !std::ferror(out);
-  int why = errno;
-  if (std::fclose(out) != 0) {
-    written = false;
-    if (why == 0) why = errno;
-  }
-  if (written) return 0;
-  std::fprintf(err, "krel: write error%s%s\n", why ? ": " : "", why ? std::strerror(why) : "");
-  return 1;
-}
-
-int Mistake(std::FILE* err, const char* what, const char* argument) {
-  std::fprintf(err, "krel: %s '%s'\n%s\n", what, Escaped(argument).c_str(), kUsage);
-  return 2;
+CommandLineReply Mistake(const char* what, const char* argument) {
+  return {std::string("krel: ") + what + " '" + Escaped(argument) + "'\n" + kUsage + "\n", true, 2};
 }
 
 }  // namespace
@@ -59,25 +40,22 @@ std::string Escaped(std::string_view text) {
   return shown;
 }
 
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options,
-                                    std::FILE* out, std::FILE* err) {
+std::optional<CommandLineReply> ParseCommandLine(int argc, const char* const* argv,
+                                                 Options& options) {
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-      return Mistake(err, "extra operand", argv[i]);
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') return Mistake("extra operand", argv[i]);
     if (arg == "--") {
       optionsEnded = true;
     } else if (arg == "--window") {
       options.windowed = true;
     } else if (arg == "--help") {
-      std::fprintf(out, kHelp, kUsage);
-      return Finish(out, err);
+      return CommandLineReply{std::string(kUsage) + kHelp};
     } else if (arg == "--version") {
-      std::fprintf(out, "krel %s\n", KREL_VERSION);
-      return Finish(out, err);
+      return CommandLineReply{std::string("krel ") + KREL_VERSION + "\n"};
     } else {
-      return Mistake(err, "unknown option", argv[i]);
+      return Mistake("unknown option", argv[i]);
     }
   }
   return std::nullopt;

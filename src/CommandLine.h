@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,13 +10,19 @@ struct Options {
   bool windowed = false;
 };
 
+// What the program answers when the command line ends it before any play: the text
+// for whoever started it (--help, --version, a mistake) and the exit code.
+struct CommandLineReply {
+  std::string text;
+  bool isError = false;
+  int exitCode = 0;  // 0, or 2 for a mistake
+};
+
 // Reads the command line into `options`. `--` ends the options; the game takes no
-// other arguments. --help and --version write to `out` and close it; a mistake on
-// the command line, or a failed write, is told on `err`. Returns the exit code when
-// the program ends here (0, 1 for a failed write, 2 for a mistake), nothing when it
-// goes on to play.
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options,
-                                    std::FILE* out, std::FILE* err);
+// other arguments. Returns the reply when the program ends here, nothing when it goes
+// on to play.
+std::optional<CommandLineReply> ParseCommandLine(int argc, const char* const* argv,
+                                                 Options& options);
 
 // `text` with every byte that is not printable ASCII, and the backslash, written as
 // \xHH: what a player typed, shown without letting it drive the terminal.

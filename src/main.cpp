@@ -2,7 +2,6 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "Program.h"
 #include "shell/DrawnDialogs.h"
 #include "shell/Gamepads.h"
+#include "shell/System.h"
 #include "shell/WindowDisplay.h"
 
 namespace {
@@ -24,6 +24,7 @@ std::string AssetDir() {
 }
 
 int Run(bool windowed) {
+  krel::PrepareSystem();
   krel::GameBoxes boxes;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     boxes.ShowError(std::string("Cannot open the display: ") + SDL_GetError() + ".", "Krel");
@@ -73,8 +74,11 @@ int Run(bool windowed) {
 
 int main(int argc, char** argv) {
   krel::Options options;
-  if (const auto exitCode = krel::ParseCommandLine(argc, argv, options, stdout, stderr))
-    return *exitCode;
+  if (const auto reply = krel::ParseCommandLine(argc, argv, options)) {
+    const bool delivered = krel::ShowCommandLineText(reply->text, reply->isError);
+    // Help or a version that never arrived is a failure; a mistake keeps its code.
+    return delivered || reply->isError ? reply->exitCode : 1;
+  }
   const int exitCode = Run(options.windowed);
   TTF_Quit();
   SDL_Quit();

@@ -42,7 +42,9 @@ int SoundDevice::NewChannel() {
 void Sounds::LoadFrom(const std::string& dir) {
   for (const Sound id : kAllSounds) {
     std::string path = dir + "/" + FileOf(id);
-    if (!std::filesystem::is_regular_file(path)) throw GameError("Cannot find sound " + path);
+    // Read as UTF-8 on every system: a plain string is the ANSI code page on Windows.
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    if (!std::filesystem::is_regular_file(file)) throw GameError("Cannot find sound " + path);
     items_[static_cast<std::size_t>(id)].path = std::move(path);
   }
 }

@@ -5,6 +5,7 @@
 #include "game/Session.h"
 #include "game/Snake.h"
 #include "shell/Font.h"
+#include "shell/LocaleTime.h"
 
 namespace krel {
 
@@ -55,10 +56,7 @@ StatusPanel::StatusPanel(TimeFormat format, LocalTime now)
 }
 
 std::tm StatusPanel::SystemLocalTime() {
-  const std::time_t t = std::time(nullptr);
-  std::tm out{};
-  localtime_r(&t, &out);
-  return out;
+  return LocalTimeNow();
 }
 
 StatusPanel::Texts StatusPanel::Lines(const PanelValues& v) const {

@@ -1,10 +1,9 @@
 #include "presentation/TimeFormat.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <cstdio>
 #include <cstring>
+
+#include "shell/LocaleTime.h"
 
 namespace krel {
 
@@ -81,13 +80,8 @@ TimeFormat TimeFormatFromLocaleData(const std::string& tFmt, const std::string& 
 }
 
 TimeFormat TimeFormatFromUserLocale() {
-  locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
-  if (!loc) loc = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
-  if (!loc) return TimeFormat{};
-  TimeFormat f = TimeFormatFromLocaleData(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc),
-                                          nl_langinfo_l(AM_STR, loc), nl_langinfo_l(PM_STR, loc));
-  freelocale(loc);
-  return f;
+  const LocaleTimeData data = UserLocaleTimeData();
+  return TimeFormatFromLocaleData(data.format, data.amPmFormat, data.am, data.pm);
 }
 
 TimeFormat DrawableWith(TimeFormat f, const std::function<bool(const std::string&)>& canDraw) {

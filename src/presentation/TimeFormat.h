@@ -20,7 +20,7 @@ struct TimeFormat {
 TimeFormat TimeFormatFromLocaleData(const std::string& tFmt, const std::string& tFmtAmPm,
                                     const std::string& am, const std::string& pm);
 
-// From the user's locale (LC_TIME / LANG), without touching the program's own locale.
+// From the user's locale, without touching the program's own locale.
 TimeFormat TimeFormatFromUserLocale();
 
 // The format as a font can show it: a separator it cannot draw becomes ":", and

@@ -1,51 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
-#include "support/FakePlatform.h"
 
 namespace krel {
 namespace {
 
-// One run of the parser, with what it wrote to its output and its error stream.
+// One run of the parser.
 struct Parsed {
-  std::optional<int> exitCode;
+  std::optional<CommandLineReply> reply;
   Options options;
-  std::string out, err;
 };
 
-std::string Slurp(std::FILE* f) {
-  std::rewind(f);
-  std::string text;
-  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-  return text;
-}
-
-// `outPath` is where the output goes (the parser closes it); by default a file of the
-// test's own.
-Parsed Parse(std::vector<const char*> args, const char* outPath = nullptr) {
-  test::TempDir dir;
-  const std::string path = outPath ? outPath : dir.File("out");
+Parsed Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "krel");
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  std::FILE* err = std::tmpfile();
   Parsed p;
-  p.exitCode = ParseCommandLine(static_cast<int>(args.size()), args.data(), p.options, out, err);
-  p.err = Slurp(err);
-  std::fclose(err);
-  if (!p.exitCode) std::fclose(out);  // closed by the parser only when it wrote
-  if (!outPath) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    p.out = text.str();
-  }
+  p.reply = ParseCommandLine(static_cast<int>(args.size()), args.data(), p.options);
   return p;
 }
 
@@ -89,28 +62,28 @@ TEST(CommandLineTest, OptionsOperandsAndMistakes) {
   for (const Case& c : cases) {
     const std::string name = testing::PrintToString(c.args);
     const Parsed p = Parse(c.args);
-    EXPECT_EQ(p.exitCode, c.exitCode) << name;
+    EXPECT_EQ(p.reply.has_value(), c.exitCode.has_value()) << name;
     EXPECT_EQ(p.options.windowed, c.windowed) << name;
-    EXPECT_EQ(p.err, c.err.empty() ? "" : c.err + kUsage) << name;
-    EXPECT_EQ(p.out, "") << name;
+    if (!p.reply || !c.exitCode) continue;
+    EXPECT_EQ(p.reply->exitCode, *c.exitCode) << name;
+    EXPECT_TRUE(p.reply->isError) << name;
+    EXPECT_EQ(p.reply->text, c.err + kUsage) << name;
   }
 }
 
-TEST(CommandLineTest, HelpAndVersionAreWrittenAndAFailedWriteIsAnError) {
+// Where the text goes, and a failed write's exit code, are the real program's:
+// tests/CMakeLists.txt runs it with its output on a full disk.
+TEST(CommandLineTest, HelpAndVersionAreTheReply) {
   const Parsed help = Parse({"--window", "--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.substr(0, std::string(kUsage).size()), kUsage);
-  EXPECT_NE(help.out.find("A or Start"), std::string::npos) << "the pad is told of";
-  EXPECT_EQ(help.err, "");
-  const Parsed version = Parse({"--version"});
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "krel " KREL_VERSION "\n");
-
-  for (const char* option : {"--help", "--version"}) {
-    const Parsed full = Parse({option}, "/dev/full");
-    EXPECT_EQ(full.exitCode, 1) << option;
-    EXPECT_EQ(full.err, "krel: write error: No space left on device\n") << option;
-  }
+  ASSERT_TRUE(help.reply);
+  EXPECT_EQ(help.reply->exitCode, 0);
+  EXPECT_FALSE(help.reply->isError);
+  EXPECT_EQ(help.reply->text.substr(0, std::string(kUsage).size()), kUsage);
+  EXPECT_NE(help.reply->text.find("A or Start"), std::string::npos) << "the pad is told of";
+  const Parsed version = Parse({"--version", "--bogus"});
+  ASSERT_TRUE(version.reply);
+  EXPECT_EQ(version.reply->exitCode, 0);
+  EXPECT_EQ(version.reply->text, "krel " KREL_VERSION "\n");
 }
 
 }  // namespace

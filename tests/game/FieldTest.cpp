@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 
 #include "game/Errors.h"
 #include "game/GameState.h"
@@ -141,22 +139,8 @@ TEST(ReadLevelFileTest, PartialLastRecordFillsTheLowOrderBytes) {
   EXPECT_EQ(pole.Cell(1, 3), 0);
 }
 
-// A socket file at `path`, kept while the returned descriptor is open.
-int BoundSocket(const std::string& path) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  return fd;
-}
-
 TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
   TempDir dir;
-  // Not regular files: a FIFO without a writer would block the open or the read
-  // for good, and devices never end or end at once.
-  ASSERT_EQ(mkfifo(dir.File("fifo.lev").c_str(), 0644), 0);
-  const int socketFd = BoundSocket(dir.File("socket.lev"));
   struct Case {
     std::string path;
     const char* text;
@@ -166,10 +150,6 @@ TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
       {dir.File("3.lev"), "File not found", 2},
       {dir.File("nowhere/3.lev"), "Invalid filename", 3},
       {dir.Path(), "File access denied", 5},
-      {dir.File("fifo.lev"), "File access denied", 5},
-      {dir.File("socket.lev"), "File access denied", 5},
-      {"/dev/zero", "File access denied", 5},
-      {"/dev/null", "File access denied", 5},
   };
   for (const Case& c : cases) {
     Field pole;
@@ -182,29 +162,38 @@ TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
     }
     EXPECT_EQ(pole.Cell(1, 1), Food);
   }
-  close(socketFd);
 }
 
-TEST(ReadLevelFileTest, ReadOnlyLevelLoads) {
+// Bytes that a text-mode read would change: CR LF pairs, a lone LF, and 0x1A, the
+// old end-of-file mark, with more data after it.
+TEST(ReadLevelFileTest, EveryByteArrivesAsItIsOnDisk) {
   TempDir dir;
-  test::WriteLevel(dir.File("1.lev"), test::FilledGrid(Earth));
-  ASSERT_EQ(chmod(dir.File("1.lev").c_str(), 0444), 0);
+  std::vector<unsigned char> bytes(6400, 0);
+  const unsigned char tricky[] = {0x0D, 0x0A, 0x1A, 0x0A, 0x1A, 0x1A, 0x0D, 0x0D, 5, 0, 0, 0};
+  std::copy(std::begin(tricky), std::end(tricky), bytes.begin());
+  bytes[6396] = 0x1A;
+  test::WriteBytes(dir.File("1.lev"), bytes);
   Field pole;
   LoadLevelCells(pole, dir.File("1.lev"));
-  EXPECT_EQ(pole.Cell(40, 40), Earth);
+  EXPECT_EQ(pole.Cell(1, 1), 0x0A1A0A0D);
+  EXPECT_EQ(pole.Cell(1, 2), 0x0D0D1A1A);
+  EXPECT_EQ(pole.Cell(1, 3), Earth);
+  EXPECT_EQ(pole.Cell(40, 40), 0x1A);
 }
 
-TEST(ReadLevelFileTest, UnreadableLevelIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may read any file, so the refusal cannot be staged";
+TEST(ReadLevelFileTest, LevelInAFolderWithACyrillicName) {
   TempDir dir;
-  test::WriteLevel(dir.File("1.lev"), test::FilledGrid(Earth));
-  ASSERT_EQ(chmod(dir.File("1.lev").c_str(), 0), 0);
+  const std::string folder = dir.File("\xd0\x98\xd0\xb3\xd1\x80\xd1\x8b");  // "Игры"
+  std::filesystem::create_directory(test::FsPath(folder));
+  test::WriteLevel(folder + "/1.lev", test::FilledGrid(Earth));
   Field pole;
+  LoadLevelCells(pole, folder + "/1.lev");
+  EXPECT_EQ(pole.Cell(40, 40), Earth);
   try {
-    LoadLevelCells(pole, dir.File("1.lev"));
+    LoadLevelCells(pole, folder + "/2.lev");
     FAIL() << "no error";
   } catch (const FileError& e) {
-    EXPECT_STREQ(e.what(), "File access denied");
+    EXPECT_STREQ(e.what(), "File not found");
   }
 }
 

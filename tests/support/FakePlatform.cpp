@@ -1,28 +1,38 @@
 #include "support/FakePlatform.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace krel::test {
 
+std::filesystem::path FsPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "krel-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A fresh name of our own: the directory is made only if no one else has it.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("krel-test-" + std::to_string(random()) + std::to_string(random()));
+    if (std::filesystem::create_directory(dir)) {
+      const std::u8string name = dir.u8string();
+      path_.assign(name.begin(), name.end());
+    }
+  }
+  if (path_.empty()) throw std::runtime_error("no temporary directory");
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-  std::filesystem::remove_all(path_, ec);
+  std::filesystem::permissions(FsPath(path_), std::filesystem::perms::owner_all, ec);
+  std::filesystem::remove_all(FsPath(path_), ec);
 }
 
-InDir::InDir(const std::string& dir) : old_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(dir);
+InDir::InDir(const std::string& dir) : old_(std::filesystem::current_path()) {
+  std::filesystem::current_path(FsPath(dir));
 }
 
 InDir::~InDir() {
@@ -30,7 +40,7 @@ InDir::~InDir() {
 }
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream out(path, std::ios::binary);
+  std::ofstream out(FsPath(path), std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class FakePlatform final : public Platform {
   std::uint8_t polled_ = 0;
 };
 
+// A UTF-8 path as the file system takes it on every system.
+std::filesystem::path FsPath(const std::string& utf8);
+
 // A working directory of the test's own, removed afterwards.
 class TempDir {
  public:
@@ -62,7 +66,7 @@ class InDir {
   InDir& operator=(const InDir&) = delete;
 
  private:
-  std::string old_;
+  std::filesystem::path old_;
 };
 
 // Writes raw bytes to a file.

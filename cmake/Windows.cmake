@@ -1,0 +1,68 @@
+# The Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64-x86_64.cmake).
+include(ExternalProject)
+
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeps.cmake)
+add_library(krel_sdl2 INTERFACE)
+target_link_libraries(krel_sdl2 INTERFACE SDL2::SDL2-static)
+add_library(krel_sdl2_ttf INTERFACE)
+target_link_libraries(krel_sdl2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
+add_library(krel_sdl2_mixer INTERFACE)
+target_link_libraries(krel_sdl2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
+
+# Every program needs no DLL beyond Windows' own: the C++ run-time, libgcc and
+# winpthreads go inside it. A release carries no symbols.
+add_link_options(-static $<$<CONFIG:Release>:-s>)
+
+# The asset maker and the level compiler, built with the build machine's compiler
+# from this same tree and run there; the game takes their pictures, sounds and
+# levels as they come.
+set(KREL_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
+ExternalProject_Add(krel_host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${KREL_HOST_TOOLS_DIR}
+  CMAKE_ARGS -DKREL_TOOLS_ONLY=ON -DKREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+set(KREL_ASSET_DIR ${KREL_HOST_TOOLS_DIR}/assets)
+set(KREL_RUN_DIR ${KREL_HOST_TOOLS_DIR}/run)
+add_custom_target(krel_assets DEPENDS krel_host_tools)
+add_custom_target(krel_levels DEPENDS krel_host_tools)
+
+add_subdirectory(src/game)
+add_subdirectory(src)
+
+# The release: one folder in a zip, the game with everything it reads beside it.
+set(KREL_ZIP_NAME krel-${PROJECT_VERSION}-win64)
+set(KREL_ZIP ${CMAKE_BINARY_DIR}/${KREL_ZIP_NAME}.zip)
+set(KREL_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
+set(KREL_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
+  "The DejaVu fonts' licence")
+# Packed on every build: the pictures, sounds and levels come from the tools' own
+# build, whose outputs this build cannot see change; packing takes a second.
+add_custom_target(krel_zip ALL
+  COMMAND ${CMAKE_COMMAND}
+    -DSTAGE=${CMAKE_BINARY_DIR}/zip/${KREL_ZIP_NAME}
+    -DZIP=${KREL_ZIP}
+    -DGAME=$<TARGET_FILE:krel>
+    -DASSETS=${KREL_ASSET_DIR}
+    -DLEVELS=${KREL_RUN_DIR}
+    -DREADME=${PROJECT_SOURCE_DIR}/dist/windows/README.txt
+    -DFONT=${KREL_DEJAVU_DIR}/DejaVuSans.ttf
+    -DFONT_LICENCE=${KREL_DEJAVU_COPYRIGHT}
+    -DTHIRD_PARTY=${KREL_THIRD_PARTY}
+    -P ${CMAKE_CURRENT_LIST_DIR}/WindowsZip.cmake
+  BYPRODUCTS ${KREL_ZIP}
+  COMMENT "Packing ${KREL_ZIP_NAME}.zip"
+  VERBATIM)
+add_dependencies(krel_zip krel krel_host_tools)
+
+if(KREL_TESTS)
+  # Test programs run under Wine, in a prefix of this build tree's own.
+  set(KREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()
