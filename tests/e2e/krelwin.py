@@ -67,6 +67,16 @@ def earth_level():
     return g
 
 
+def straight_level():
+    """Ten food cells in a line above the head, the exit after them: won by waiting."""
+    g = earth_level()
+    x, y = head_of(1)
+    for i in range(1, 11):
+        g[x - 1][y - 1 - i] = FOOD
+    g[x - 1][y - 12] = EXIT
+    return g
+
+
 def write_level(folder, n, grid):
     with open(os.path.join(folder, f"{n}.lev"), "wb") as f:
         f.write(level_bytes(grid))

@@ -9,9 +9,9 @@ import tempfile
 import time
 import unittest
 
-from krelwin import (EXIT, FIELD_PROBE, FOOD, HEIGHT, MENU_START, SALMON, WATER, WIDTH,
-                     GameTestCase, cell_pixel, earth_in_field, earth_level, head_of, near,
-                     placement, tail_of)
+from krelwin import (FIELD_PROBE, HEIGHT, MENU_START, SALMON, WATER, WIDTH, GameTestCase,
+                     cell_pixel, earth_in_field, earth_level, head_of, near, placement,
+                     straight_level, tail_of)
 
 
 def deadly_level(level):
@@ -19,16 +19,6 @@ def deadly_level(level):
     g = earth_level()
     x, y = head_of(level)
     g[x - 1][y - 2] = WATER
-    return g
-
-
-def straight_level():
-    """Ten food cells in a line above the head, the exit after them: won by waiting."""
-    g = earth_level()
-    x, y = head_of(1)
-    for i in range(1, 11):
-        g[x - 1][y - 1 - i] = FOOD
-    g[x - 1][y - 12] = EXIT
     return g
 
 

@@ -9,8 +9,8 @@ import time
 import unittest
 import zipfile
 
-from krelwin import (EXIT, FOOD, WATER, WIDTH, HEIGHT, GameTestCase, cell_pixel, earth_level,
-                     head_of)
+from krelwin import (HEIGHT, WATER, WIDTH, GameTestCase, cell_pixel, earth_level, head_of,
+                     straight_level)
 
 ZIP = os.environ.get("KREL_ZIP", "")
 LINUX_GAME = os.environ.get("KREL_LINUX_BIN", "")
@@ -26,16 +26,6 @@ WINE_ENV = {
 # for a device that is not there would take 8 s.
 FIRST_START_LIMIT = 6.0
 WARM_START_LIMIT = 1.0
-
-
-def straight_level():
-    """Ten food cells in a line above the head, the exit after them: won by waiting."""
-    g = earth_level()
-    x, y = head_of(1)
-    for i in range(1, 11):
-        g[x - 1][y - 1 - i] = FOOD
-    g[x - 1][y - 12] = EXIT
-    return g
 
 
 def marked_level(level):
@@ -112,8 +102,7 @@ class WindowsGame(GameTestCase):
         seconds = time.monotonic() - began
         WindowsGame.started += 1
         print(f"\n{self.id()}: menu after {seconds:.2f} s (start {self.started} in the prefix)")
-        self.window = self.wait_for(self._game_window, "the game's window")
-        self.xdo("windowfocus", "--sync", self.window)
+        self.desktop.focus_game()
         return seconds
 
     def leave_by_the_exit_entry(self):
@@ -241,7 +230,7 @@ class WindowsGame(GameTestCase):
                          (0, f"krel {os.environ.get('KREL_VERSION')}\n", ""))
         code, _, err = self.run_wine("--what")
         self.assertEqual(code, 2)
-        self.assertIn("unknown option --what", err)
+        self.assertIn("unknown option '--what'", err)
 
 
 # Windows' own libraries: a player's machine has these and nothing else.

@@ -39,29 +39,14 @@ TEST(ReadLevelFilePosixTest, FilesThatAreNotRegularAreRefused) {
   // for good, and devices never end or end at once.
   ASSERT_EQ(mkfifo(dir.File("fifo.lev").c_str(), 0644), 0);
   const int socketFd = BoundSocket(dir.File("socket.lev"));
-  struct Case {
-    std::string path;
-    const char* text;
-    int code;
-  };
-  const Case cases[] = {
+  const test::RefusedLevel cases[] = {
       {dir.File("fifo.lev"), "File access denied", 5},
       {dir.File("socket.lev"), "File access denied", 5},
       {"/dev/zero", "File access denied", 5},
       {"/dev/null", "File access denied", 5},
   };
   const auto openFiles = OpenDescriptors();
-  for (const Case& c : cases) {
-    Field pole;
-    try {
-      LoadLevelCells(pole, c.path);
-      ADD_FAILURE() << c.path << ": no error";
-    } catch (const FileError& e) {
-      EXPECT_STREQ(e.what(), c.text) << c.path;
-      EXPECT_EQ(e.code, c.code) << c.path;
-    }
-    EXPECT_EQ(pole.Cell(1, 1), Food);
-  }
+  for (const test::RefusedLevel& c : cases) test::ExpectRefused(c);
   // A refused file is closed again: a player retrying the level must not run out.
   EXPECT_EQ(OpenDescriptors(), openFiles);
   close(socketFd);

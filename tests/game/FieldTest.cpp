@@ -141,27 +141,12 @@ TEST(ReadLevelFileTest, PartialLastRecordFillsTheLowOrderBytes) {
 
 TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
   TempDir dir;
-  struct Case {
-    std::string path;
-    const char* text;
-    int code;
-  };
-  const Case cases[] = {
+  const test::RefusedLevel cases[] = {
       {dir.File("3.lev"), "File not found", 2},
       {dir.File("nowhere/3.lev"), "Invalid filename", 3},
       {dir.Path(), "File access denied", 5},
   };
-  for (const Case& c : cases) {
-    Field pole;
-    try {
-      LoadLevelCells(pole, c.path);
-      ADD_FAILURE() << c.path << ": no error";
-    } catch (const FileError& e) {
-      EXPECT_STREQ(e.what(), c.text) << c.path;
-      EXPECT_EQ(e.code, c.code) << c.path;
-    }
-    EXPECT_EQ(pole.Cell(1, 1), Food);
-  }
+  for (const test::RefusedLevel& c : cases) test::ExpectRefused(c);
 }
 
 // Bytes that a text-mode read would change: CR LF pairs, a lone LF, and 0x1A, the

@@ -1,9 +1,13 @@
 #include "support/FakePlatform.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+
+#include "game/Errors.h"
 
 namespace krel::test {
 
@@ -70,6 +74,18 @@ LevelGrid EarthLevel() {
   for (int i = 1; i <= kFieldSide; ++i)
     g.At(1, i) = g.At(kFieldSide, i) = g.At(i, 1) = g.At(i, kFieldSide) = Water;
   return g;
+}
+
+void ExpectRefused(const RefusedLevel& level) {
+  Field field;
+  try {
+    LoadLevelCells(field, level.path);
+    ADD_FAILURE() << level.path << ": no error";
+  } catch (const FileError& e) {
+    EXPECT_STREQ(e.what(), level.text) << level.path;
+    EXPECT_EQ(e.code, level.code) << level.path;
+  }
+  EXPECT_EQ(field.Cell(1, 1), Food) << level.path;
 }
 
 }  // namespace krel::test

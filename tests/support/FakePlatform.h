@@ -69,6 +69,16 @@ class InDir {
   std::filesystem::path old_;
 };
 
+// A level path the reader must refuse, with the error's text and code.
+struct RefusedLevel {
+  std::string path;
+  const char* text;
+  int code;
+};
+// Reads `level.path` into a fresh field and checks the error, and that the field
+// kept its food.
+void ExpectRefused(const RefusedLevel& level);
+
 // Writes raw bytes to a file.
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
