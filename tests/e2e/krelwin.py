@@ -67,6 +67,15 @@ def earth_level():
     return g
 
 
+def water_above_head(level):
+    """Earth, with water on the cell above level's starting head: the snake dies on its
+    first step, and the water tells the level."""
+    g = earth_level()
+    x, y = head_of(level)
+    g[x - 1][y - 2] = WATER
+    return g
+
+
 def straight_level():
     """Ten food cells in a line above the head, the exit after them: won by waiting."""
     g = earth_level()

@@ -9,17 +9,9 @@ import tempfile
 import time
 import unittest
 
-from krelwin import (FIELD_PROBE, HEIGHT, MENU_START, SALMON, WATER, WIDTH, GameTestCase,
-                     cell_pixel, earth_in_field, earth_level, head_of, near, placement,
-                     straight_level, tail_of)
-
-
-def deadly_level(level):
-    """The cell above the snake's head is water: it dies on its first step."""
-    g = earth_level()
-    x, y = head_of(level)
-    g[x - 1][y - 2] = WATER
-    return g
+from krelwin import (FIELD_PROBE, HEIGHT, MENU_START, SALMON, WIDTH, GameTestCase, cell_pixel,
+                     earth_in_field, earth_level, head_of, near, placement, straight_level, tail_of,
+                     water_above_head)
 
 
 class MenuAndPlay(GameTestCase):
@@ -43,7 +35,7 @@ class MenuAndPlay(GameTestCase):
         self.screenshot().save_png(os.path.join(self.out_dir, "play.png"))
 
     def test_deaths_pause_repeat_the_level_and_the_fourth_ends_the_game(self):
-        self.write_level(1, deadly_level(1))
+        self.write_level(1, water_above_head(1))
         self.start_game()
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
         self.hold("Return")
@@ -248,7 +240,7 @@ class WritesNothing(GameTestCase):
 
     def test_a_game_through_a_completed_level_and_a_death_writes_no_file(self):
         self.write_level(1, straight_level())
-        self.write_level(2, deadly_level(2))
+        self.write_level(2, water_above_head(2))
         work, home = self.listing(self.work), self.listing(self.home)
         self.start_game()
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")

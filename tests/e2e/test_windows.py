@@ -9,8 +9,8 @@ import time
 import unittest
 import zipfile
 
-from krelwin import (HEIGHT, WATER, WIDTH, GameTestCase, cell_pixel, earth_level, head_of,
-                     straight_level)
+from krelwin import (HEIGHT, WIDTH, GameTestCase, cell_pixel, earth_level, head_of, straight_level,
+                     water_above_head)
 
 ZIP = os.environ.get("KREL_ZIP", "")
 LINUX_GAME = os.environ.get("KREL_LINUX_BIN", "")
@@ -26,14 +26,6 @@ WINE_ENV = {
 # for a device that is not there would take 8 s.
 FIRST_START_LIMIT = 6.0
 WARM_START_LIMIT = 1.0
-
-
-def marked_level(level):
-    """Earth, with water on the cell above the snake's head to tell the level by."""
-    g = earth_level()
-    x, y = head_of(level)
-    g[x - 1][y - 2] = WATER
-    return g
 
 
 class WindowsGame(GameTestCase):
@@ -203,7 +195,7 @@ class WindowsGame(GameTestCase):
 
     def test_7_a_won_level_leads_to_the_next(self):
         self.write_level(1, straight_level())
-        self.write_level(2, marked_level(2))
+        self.write_level(2, water_above_head(2))
         self.start_wine_game()
         self.play()
         x, y = cell_pixel(*head_of(2))
