@@ -49,6 +49,7 @@ TEST(CommandLineTest, OptionsOperandsAndMistakes) {
        false,
        "krel: unknown option '--\\x1b]0;owned\\x07\\x1b[2J'\n"},
       {{"--a\nb\\c"}, 2, false, "krel: unknown option '--a\\x0ab\\x5cc'\n"},
+      {{"--\x7f~"}, 2, false, "krel: unknown option '--\\x7f~'\n"},
       {{"--gr\xc3\xb6\xc3\x9f\x65", "--window"},
        2,
        false,

@@ -209,10 +209,26 @@ TEST(TimeFormatTest, EveryLocaleReadsOnThePanel) {
     StatusPanel panel(TimeFormatFromLocaleData(c.tFmt, c.ampm, c.am, c.pm), afternoon);
     EXPECT_EQ(panel.Lines({})[2], c.line) << c.locale;
   }
-  // A face that has the words keeps them.
+  // A face that has both words keeps the 12-hour clock; one that lacks either word
+  // falls back to 24 hours, since half a day would read without its designator.
   const TimeFormat korean = TimeFormatFromLocaleData("%p %I:%M:%S", "", "오전", "오후");
-  EXPECT_EQ(FormatTime(DrawableWith(korean, [](const std::string&) { return true; }), 15, 4, 5),
-            "오후 03:04:05");
+  struct Face {
+    const char* name;
+    bool am, pm;
+    const char* time;
+  };
+  const Face faces[] = {
+      {"both words", true, true, "오후 03:04:05"},
+      {"no morning word", false, true, "15:04:05"},
+      {"no afternoon word", true, false, "15:04:05"},
+      {"neither", false, false, "15:04:05"},
+  };
+  for (const Face& f : faces) {
+    const auto canDraw = [&f](const std::string& word) {
+      return word == "오전" ? f.am : word == "오후" ? f.pm : true;
+    };
+    EXPECT_EQ(FormatTime(DrawableWith(korean, canDraw), 15, 4, 5), f.time) << f.name;
+  }
 }
 
 // Field, snake and panel drawn headless on the back surface.

@@ -1,9 +1,12 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "Game.h"
 #include "Program.h"
@@ -61,7 +64,7 @@ class GameTest : public ::testing::Test {
       display = d.get();
       return d;
     };
-    env.openSound = false;
+    env.openSound = openSound;
     env.timeFormat = TimeFormatFromLocaleData("%H:%M:%S", "", "", "");
     env.now = [] { return std::tm{}; };
     game = std::make_unique<Game>(std::move(env));
@@ -137,6 +140,7 @@ class GameTest : public ::testing::Test {
   test::TempDir dir;
   test::InDir in{dir.Path()};
   std::uint32_t now = 5000;
+  bool openSound = false;
   std::function<void()> clockHook;
   std::vector<std::uint8_t> keys = std::vector<std::uint8_t>(SDL_NUM_SCANCODES, 0);
   bool focused = true;
@@ -451,6 +455,55 @@ TEST_F(LoopTest, AHeldEscOpensOneBoxAndAQuitRequestInABoxEndsTheLoop) {
   EXPECT_EQ(boxes.questions.size(), 2u) << "one box per press, none per repeat";
   EXPECT_TRUE(game->Ended()) << "the quit request in the box ended the loop";
   EXPECT_EQ(state->mode, Mode::InGame);
+}
+
+TEST_F(LoopTest, AHeldEscAnsweredNoAsksNoMoreUntilPressedAgain) {
+  WriteLevel(1, test::EarthLevel());
+  StartNewGame();
+  Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  for (int i = 0; i < 15; ++i) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true);
+  int passes = 0;
+  clockHook = [&] {
+    if (++passes == 20) Push(SDL_QUIT);
+  };
+  RunMessageLoop(*game);
+  EXPECT_EQ(boxes.questions.size(), 1u) << "the key's repeats after the answer ask nothing";
+  EXPECT_EQ(state->mode, Mode::InGame);
+}
+
+// The real loop with a sound device (SDL's silent one) that the game opens.
+class LoopWithSoundTest : public LoopTest {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    openSound = true;
+    LoopTest::SetUp();
+  }
+};
+
+TEST_F(LoopWithSoundTest, LosingTheFocusStopsTheTicksAndHoldsTheSound) {
+  WriteLevel(1, test::EarthLevel());
+  StartNewGame();
+  int passesAfter = -1;
+  clockHook = [&] {
+    if (passesAfter >= 0) ++passesAfter;
+  };
+  game->PlaySound(Sound::Boom);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  passesAfter = 0;
+  // The loop sleeps on its queue while the game is inactive: only an event from
+  // elsewhere can end it.
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Push(SDL_QUIT);
+  });
+  RunMessageLoop(*game);
+  closer.join();
+  EXPECT_EQ(passesAfter, 0) << "idle passes went on after the focus was lost";
+  EXPECT_GE(Mix_Paused(-1), 1) << "the sound plays on";
 }
 
 // The real message loop with SDL's game-controller subsystem and a virtual pad.
