@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/GameState.h"
+#include "game/Levels.h"
+#include "presentation/Layout.h"
 #include "presentation/Pictures.h"
 #include "presentation/Screens.h"
 #include "presentation/Sounds.h"
@@ -85,8 +87,8 @@ int main() {
   const double cells = MedianMicros(runs, [&] {
     for (int x = 1; x <= kFieldSide; ++x)
       for (int y = 1; y <= kFieldSide; ++y)
-        images.DrawPicture(display.Canvas(), Picture::Earth, kFieldOffsetX + kCellPitch * x,
-                           kFieldOffsetY + kCellPitch * y);
+        images.DrawPicture(display.Canvas(), Picture::Earth, layout::CellCorner(x, y).x,
+                           layout::CellCorner(x, y).y);
   });
   const double text = MedianMicros(runs, [&] { DrawStatusPanel(screen, state); });
 

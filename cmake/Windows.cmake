@@ -28,6 +28,8 @@ set(KREL_RUN_DIR ${KREL_HOST_TOOLS_DIR}/run)
 add_custom_target(krel_assets DEPENDS krel_host_tools)
 add_custom_target(krel_levels DEPENDS krel_host_tools)
 
+add_subdirectory(src/common)
+add_subdirectory(src/os)
 add_subdirectory(src/game)
 add_subdirectory(src)
 
@@ -64,5 +66,7 @@ if(KREL_TESTS)
     WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
   enable_testing()
+  # The level checker's library, which the levels suite links as on Linux.
+  add_subdirectory(tools/levelc)
   add_subdirectory(tests/windows)
 endif()

@@ -2,7 +2,10 @@
 
 #include <exception>
 
+#include "game/Play.h"
 #include "game/Session.h"
+#include "shell/Controls.h"
+#include "shell/Events.h"
 
 namespace krel {
 
@@ -11,7 +14,7 @@ const char* const kTitle = "Krel";
 }  // namespace
 
 Game::Game(GameEnvironment env)
-    : env_(std::move(env)), timer_(env_.clock), keyboard_(env_.keyboard, env_.pads) {
+    : env_(std::move(env)), timer_(env_.clock), controls_(env_.keyboard, env_.pads) {
   pictures_.LoadFrom(env_.assetDir);
   sounds_.LoadFrom(env_.assetDir);
   panel_ = std::make_unique<StatusPanel>(env_.timeFormat, env_.now);
@@ -45,17 +48,19 @@ void Game::Tick() {
 }
 
 void Game::OnDisplayReady() {
-  HideCursor();
+  // The game's own pictures are all there is to point at; the boxes show the cursor
+  // while they are open.
+  display_->ShowCursor(false);
   ShowMenu(state_);
 }
 
-void Game::KeyDown(std::uint16_t key) {
-  if (key == kEscapeKey && state_.mode != Mode::Menu) {
-    timer_.SetEnabled(false);
-    const Answer answer = env_.boxes->Confirm("Хотите выйти?");
-    AfterBox();
-    if (answer == Answer::Yes) ShowMenu(state_);
-  }
+void Game::KeyDown(KeyPress key) {
+  if (key.place != kLeaveKey || state_.mode == Mode::Menu) return;
+  // No tick runs while the box is open.
+  timer_.SetEnabled(false);
+  const Answer answer = env_.boxes->Confirm("Хотите выйти?");
+  AfterBox();
+  if (answer == Answer::Yes) ShowMenu(state_);
   timer_.SetEnabled(true);
 }
 
@@ -74,7 +79,7 @@ bool Game::IdlePass() {
 }
 
 void Game::AfterBox() {
-  keyboard_.IgnoreHeldKeys();
+  controls_.IgnoreHeld();
 }
 
 void Game::SetApplicationActive(bool active) {
@@ -89,10 +94,6 @@ void Game::Repaint() {
 
 void Game::SwitchFullScreen() {
   if (display_) display_->SwitchFullScreen();
-}
-
-void Game::HideCursor() {
-  if (display_) display_->ShowCursor(false);
 }
 
 void Game::DrawPauseScreen() {

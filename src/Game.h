@@ -6,16 +6,17 @@
 #include <string>
 
 #include "game/GameState.h"
-#include "game/Platform.h"
+#include "game/Host.h"
 #include "presentation/Pictures.h"
 #include "presentation/Screens.h"
 #include "presentation/Sounds.h"
 #include "presentation/StatusPanel.h"
+#include "shell/Controls.h"
 #include "shell/Dialogs.h"
 #include "shell/Display.h"
+#include "shell/Events.h"
 #include "shell/FrameTimer.h"
 #include "shell/Gamepads.h"
-#include "shell/Keyboard.h"
 #include "shell/MessageLoop.h"
 
 namespace krel {
@@ -24,7 +25,7 @@ namespace krel {
 struct GameEnvironment {
   std::string assetDir;
   FrameTimer::Clock clock;
-  Keyboard::Snapshot keyboard;
+  Controls::Snapshot keyboard;
   // The pads read beside the keys; none in tests that use keys alone.
   Gamepads* pads = nullptr;
   Dialogs* boxes = nullptr;
@@ -36,7 +37,7 @@ struct GameEnvironment {
 };
 
 // The game: its parts, its key and window handlers, and the frame tick's dispatch.
-class Game final : public Platform, public LoopClient {
+class Game final : public Host, public LoopClient {
  public:
   // Loads the pictures and sounds; the frame timer starts and the sound device
   // opens once loading has finished.
@@ -52,24 +53,21 @@ class Game final : public Platform, public LoopClient {
   GameState& State() { return state_; }
   const Pictures& PictureList() const { return pictures_; }
   Sounds& SoundList() { return sounds_; }
-  const FrameTimer& Timer() const { return timer_; }
 
   // LoopClient
   bool TimerHooked() const override { return timer_.Hooked(); }
   bool IdlePass() override;
-  void KeyDown(std::uint16_t virtualKey) override;
+  void KeyDown(KeyPress key) override;
   void SetApplicationActive(bool active) override;
   void Repaint() override;
   void SwitchFullScreen() override;
   bool Ended() const override { return ended_ || env_.boxes->QuitRequested(); }
 
-  // Platform
-  void PollInputStates() override { keyboard_.Poll(); }
-  std::uint8_t InputStates() const override { return keyboard_.States(); }
+  // Host
+  void PollInputStates() override { controls_.Poll(); }
+  std::uint8_t InputStates() const override { return controls_.States(); }
   void PlaySound(Sound sound) override { sounds_.PlaySound(sound); }
   std::int32_t FrameRate() const override { return timer_.FrameRate(); }
-  void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
-  void HideCursor() override;
   void DrawPauseScreen() override;
   void EndProgram() override { ended_ = true; }
 
@@ -81,7 +79,7 @@ class Game final : public Platform, public LoopClient {
   std::unique_ptr<Display> display_;
   Pictures pictures_;
   FrameTimer timer_;
-  Keyboard keyboard_;
+  Controls controls_;
   Sounds sounds_;
   SoundDevice soundDevice_;
   std::unique_ptr<StatusPanel> panel_;

@@ -7,9 +7,9 @@
 
 #include "CommandLine.h"
 #include "Program.h"
+#include "os/System.h"
 #include "shell/DrawnDialogs.h"
 #include "shell/Gamepads.h"
-#include "shell/System.h"
 #include "shell/WindowDisplay.h"
 
 namespace {
@@ -17,10 +17,8 @@ namespace {
 // The pictures and sounds live beside the executable, never in the working
 // directory, which belongs to the level files.
 std::string AssetDir() {
-  char* base = SDL_GetBasePath();
-  std::string dir = base ? std::string(base) + "assets" : "assets";
-  SDL_free(base);
-  return dir;
+  const krel::SdlString base(SDL_GetBasePath());
+  return base ? std::string(base.get()) + "assets" : "assets";
 }
 
 int Run(bool windowed) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace krel {
 
@@ -16,11 +15,6 @@ inline bool IsSafeCell(std::int32_t kind) {
 // The field every level has: 40 x 40 cells, ten of them food at the start.
 inline constexpr std::int32_t kFieldSide = 40;
 inline constexpr std::int32_t kLevelFood = 10;
-// Where cell (x, y) is drawn: its top-left pixel is at offset + pitch * (x, y), so the
-// 10-pixel pictures leave a one-pixel seam of background between cells.
-inline constexpr std::int32_t kFieldOffsetX = 160;
-inline constexpr std::int32_t kFieldOffsetY = 65;
-inline constexpr std::int32_t kCellPitch = 11;
 
 // The playfield: a 100 x 100 store indexed from 1, of which width x height is used.
 class Field {
@@ -32,32 +26,18 @@ class Field {
   std::int32_t& Cell(std::int32_t x, std::int32_t y) { return cells[x][y]; }
   std::int32_t Cell(std::int32_t x, std::int32_t y) const { return cells[x][y]; }
 
-  // What the snake's head finds at (x, y). A coordinate outside the store only comes
-  // from a level with a broken deadly ring; it reads as deadly rather than as
-  // whatever memory lies beyond the store.
+  // What the snake's head finds at (x, y); a head leaves the field only through a
+  // level with a broken deadly ring. Outside the store it reads as deadly rather
+  // than as whatever memory lies beyond.
+  // Kept oddity "A head beyond the field finds food in the store": the store's
+  // unused cells, 41 to 100, are food, so such a head eats there unseen.
   std::int32_t CellUnderHead(std::int32_t x, std::int32_t y) const;
 
   std::int32_t width;
   std::int32_t height;
   std::int32_t foodLeft;  // food still to eat before the exit opens
-  std::int32_t offsetX;
-  std::int32_t offsetY;
   // Index 0 of each dimension is unused so that cells keep their 1-based coordinates.
   std::array<std::array<std::int32_t, kStoreSize + 1>, kStoreSize + 1> cells{};
 };
-
-// Fills the cells of `field` from the level file at `path`, column by column.
-// Throws FileError; cells read before a failure stay, the rest stay 0.
-void LoadLevelCells(Field& field, const std::string& path);
-
-struct GameState;
-
-// The file level `level` is read from, in the working directory.
-inline std::string LevelFileName(std::int32_t level) {
-  return std::to_string(level) + ".lev";
-}
-
-// Reads the current level's file into the current field.
-void ReadLevelFile(GameState& state);
 
 }  // namespace krel

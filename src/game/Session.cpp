@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "common/Input.h"
 #include "game/GameState.h"
-#include "game/Platform.h"
+#include "game/Host.h"
+#include "game/Levels.h"
 
 namespace krel {
 
@@ -19,7 +21,7 @@ void ShowMenu(GameState& state) {
   state.mode = Mode::Menu;
 }
 
-void StartLevel(GameState& state, Platform& host) {
+void StartLevel(GameState& state) {
   ++state.level;
   state.field = std::make_unique<Field>();
   std::int32_t length = 0;
@@ -32,14 +34,12 @@ void StartLevel(GameState& state, Platform& host) {
     ShowMenu(state);
   }
   state.snake = std::make_unique<Snake>(length, state.startX, state.startY);
-  host.SetTimerEnabled(true);
-  host.HideCursor();
   // Last, so that a broken level file leaves the new field and snake in place.
   // Kept oddity "After the tenth level the game reads "11.lev"".
   ReadLevelFile(state);
 }
 
-void PauseTick(GameState& state, Platform& host) {
+void PauseTick(GameState& state, Host& host) {
   // Kept oddity "A pause lasts 90000 passes of the loop, not a fixed time".
   ++state.tickCount;
   if (state.tickCount == kPauseScreenTick) host.DrawPauseScreen();
@@ -52,18 +52,18 @@ void PauseTick(GameState& state, Platform& host) {
     state.tickCount = 0;
     // Kept oddity "A turn taken after a level's last step blocks turning in the next
     // level": canTurn is left as it is.
-    StartLevel(state, host);
+    StartLevel(state);
   }
 }
 
-void NewGame(GameState& state, Platform& host) {
+void NewGame(GameState& state) {
   state.mode = Mode::InGame;
   state.lives = kStartLives;
   state.level = 0;
-  StartLevel(state, host);
+  StartLevel(state);
 }
 
-void MenuUpdate(GameState& state, Platform& host) {
+void MenuUpdate(GameState& state, Host& host) {
   // Kept oddity "Enter still held when the menu opens starts a new game at once":
   // keys are states, not presses.
   host.PollInputStates();
@@ -73,7 +73,7 @@ void MenuUpdate(GameState& state, Platform& host) {
   if (held & input::kConfirm) {
     host.PlaySound(Sound::Menu);
     if (state.highlighted == MenuEntry::Start)
-      NewGame(state, host);
+      NewGame(state);
     else
       host.EndProgram();
   }

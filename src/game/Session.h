@@ -4,7 +4,7 @@
 
 namespace krel {
 
-class Platform;
+class Host;
 struct GameState;
 
 inline constexpr std::int32_t kStartLives = 3;
@@ -12,18 +12,18 @@ inline constexpr std::int32_t kStartLives = 3;
 // Starts the level after `level`: the next one, or the same one again after a death
 // (the death pause lowers the level first). Past the last level the game goes back
 // to the menu, its field still read from the next file.
-void StartLevel(GameState& state, Platform& host);
+void StartLevel(GameState& state);
 
 // One tick of the pause after a death or a completed level.
-void PauseTick(GameState& state, Platform& host);
+void PauseTick(GameState& state, Host& host);
 
 // A new game from the menu: three lives, level 1. The phase and tick count are left
 // as they are.
-void NewGame(GameState& state, Platform& host);
+void NewGame(GameState& state);
 
 // The menu's keys, read after the menu is drawn: up and down move the highlight,
 // confirm starts a new game or ends the program.
-void MenuUpdate(GameState& state, Platform& host);
+void MenuUpdate(GameState& state, Host& host);
 
 // What Esc answered with Yes does: the menu over the session.
 void ShowMenu(GameState& state);

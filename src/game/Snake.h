@@ -5,10 +5,9 @@
 
 namespace krel {
 
-class Platform;
-struct GameState;
-
 enum class Direction { Up, Down, Left, Right };
+
+Direction Opposite(Direction d);
 
 // The snake. Segment 1 is the head, segment `length` the tail.
 class Snake {
@@ -29,6 +28,12 @@ class Snake {
   // A snake of `length` live segments laid out from (startX, startY), heading up.
   Snake(std::int32_t length, std::int32_t startX, std::int32_t startY);
 
+  // Every segment takes the place of the one before it and the head moves one cell
+  // in the snake's direction; a snake shorter than two segments stays where it is.
+  void MoveOneCell();
+  // One segment more, parked until the next step.
+  void Grow();
+
   std::int32_t length = 0;
   Direction direction = Direction::Up;
   // Index 0 is unused so that segments keep their 1-based numbers.
@@ -40,36 +45,5 @@ class Snake {
 // must see the snake where the game puts it.
 std::array<Snake::Segment, Snake::kLayoutSegments> StartLayout(std::int32_t startX,
                                                                std::int32_t startY);
-
-// Where each level's snake starts.
-struct StartRow {
-  std::int32_t length;
-  std::int32_t startX;
-  std::int32_t startY;
-};
-inline constexpr std::array<StartRow, 10> kStartTable{{
-    {10, 24, 35},
-    {20, 3, 28},
-    {30, 34, 35},
-    {40, 1, 38},
-    {50, 30, 38},
-    {60, 30, 38},
-    {70, 28, 35},
-    {80, 29, 38},
-    {90, 20, 28},
-    {100, 27, 39},
-}};
-inline constexpr std::int32_t kLevelCount = static_cast<std::int32_t>(kStartTable.size());
-
-// The start table's row for a played level, or null past the last one.
-const StartRow* StartRowOf(std::int32_t level);
-
-// Both end play and start a pause; they touch nothing but the phase and tick count.
-void Die(GameState& state);
-void CompleteLevel(GameState& state);
-
-// The second half of a play tick: poll, turn, step, and the rules of the cell
-// under the head.
-void PlayUpdate(GameState& state, Platform& host);
 
 }  // namespace krel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 
 namespace krel {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/GameState.h"
+#include "presentation/Layout.h"
 #include "presentation/Pictures.h"
 #include "presentation/StatusPanel.h"
 #include "shell/Display.h"
@@ -27,9 +28,9 @@ bool NeedsFill(const SDL_Surface* backdrop) {
   return backdrop->w < Display::kWidth || backdrop->h < Display::kHeight;
 }
 
-// The field's geometry and its used cells, column by column.
+// The field's size and its used cells, column by column.
 std::vector<std::int32_t> UsedCells(const Field& field) {
-  std::vector<std::int32_t> cells{field.width, field.height, field.offsetX, field.offsetY};
+  std::vector<std::int32_t> cells{field.width, field.height};
   cells.reserve(static_cast<std::size_t>(field.width) * field.height + cells.size());
   for (std::int32_t x = 1; x <= field.width; ++x)
     for (std::int32_t y = 1; y <= field.height; ++y) cells.push_back(field.Cell(x, y));
@@ -38,7 +39,7 @@ std::vector<std::int32_t> UsedCells(const Field& field) {
 
 bool SameCells(const std::vector<std::int32_t>& cells, const Field& field) {
   auto cell = cells.begin();
-  for (std::int32_t v : {field.width, field.height, field.offsetX, field.offsetY})
+  for (std::int32_t v : {field.width, field.height})
     if (cell == cells.end() || *cell++ != v) return false;
   for (std::int32_t x = 1; x <= field.width; ++x)
     for (std::int32_t y = 1; y <= field.height; ++y)
@@ -59,11 +60,6 @@ bool ShowsPlay(const Screen& s, const GameState& state, const StatusPanel::Texts
 }
 
 // The background and every cell, drawn only when a cell has changed since.
-// Where cell (x, y) of the field is drawn.
-SDL_Point CellCorner(const Field& field, std::int32_t x, std::int32_t y) {
-  return {field.offsetX + kCellPitch * x, field.offsetY + kCellPitch * y};
-}
-
 const SDL_Surface* FieldPixels(Screen& s, const Field& field) {
   FieldLayer& layer = s.fieldLayer;
   if (layer.pixels && SameCells(layer.cells, field)) return layer.pixels.get();
@@ -76,7 +72,7 @@ const SDL_Surface* FieldPixels(Screen& s, const Field& field) {
     for (std::int32_t y = 1; y <= field.height; ++y) {
       const std::int32_t kind = field.Cell(x, y);
       if (kind < 0 || kind >= static_cast<std::int32_t>(kCellPictures.size())) continue;
-      const SDL_Point at = CellCorner(field, x, y);
+      const layout::Point at = layout::CellCorner(x, y);
       s.pictures.DrawPicture(surface, kCellPictures[static_cast<std::size_t>(kind)], at.x, at.y);
     }
   }
@@ -85,12 +81,11 @@ const SDL_Surface* FieldPixels(Screen& s, const Field& field) {
 }
 
 void ComposePlay(Screen& s, const GameState& state, const StatusPanel::Texts& panel) {
-  const Field& field = *state.field;
   const Snake& snake = *state.snake;
   SDL_Surface* surface = s.display.Canvas();
-  CopyPixels(FieldPixels(s, field), surface);
+  CopyPixels(FieldPixels(s, *state.field), surface);
   auto at = [&](Picture picture, const Snake::Segment& seg) {
-    const SDL_Point corner = CellCorner(field, seg.x, seg.y);
+    const layout::Point corner = layout::CellCorner(seg.x, seg.y);
     s.pictures.DrawPicture(surface, picture, corner.x, corner.y);
   };
   at(Picture::Head, snake.segments[1]);
@@ -140,11 +135,12 @@ void DrawMenu(Screen& s, const GameState& state) {
   if (NeedsFill(menu)) s.display.Fill();
   SDL_Surface* surface = s.display.Canvas();
   Pictures::Draw(surface, menu, 0, 0);
-  // Kept oddity "The highlighted exit entry sits one pixel lower than the plain one".
   if (state.highlighted == MenuEntry::Start)
-    s.pictures.DrawPicture(surface, Picture::MenuStart, 271, 248);
+    s.pictures.DrawPicture(surface, Picture::MenuStart, layout::kMenuStartDrawn.x,
+                           layout::kMenuStartDrawn.y);
   else
-    s.pictures.DrawPicture(surface, Picture::MenuExit, 273, 320);
+    s.pictures.DrawPicture(surface, Picture::MenuExit, layout::kMenuExitDrawn.x,
+                           layout::kMenuExitDrawn.y);
   m.kind = FrameMemory::Kind::Menu;
   m.drawCount = s.display.DrawCount();
   m.highlighted = state.highlighted;

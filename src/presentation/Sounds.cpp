@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 
 namespace krel {
 

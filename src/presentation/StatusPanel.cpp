@@ -1,31 +1,22 @@
 #include "presentation/StatusPanel.h"
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 #include "game/Field.h"
+#include "game/Levels.h"
 #include "game/Session.h"
 #include "game/Snake.h"
+#include "os/LocaleTime.h"
+#include "presentation/Layout.h"
 #include "shell/Font.h"
-#include "shell/LocaleTime.h"
 
 namespace krel {
 
 namespace {
 
-struct PanelLine {
-  int y;
-  bool heading;
-};
-constexpr std::array<PanelLine, 9> kLines{{
-    {75, true},
-    {95, false},
-    {115, false},
-    {165, true},
-    {185, false},
-    {205, false},
-    {255, true},
-    {275, false},
-    {295, false},
-}};
+// The panel's headings, in their own colour: lines 1, 4 and 7.
+bool IsHeading(std::size_t line) {
+  return line % 3 == 0;
+}
 
 // Whether the face has a glyph for every character of the UTF-8 text.
 bool HasGlyphs(TTF_Font* font, const std::string& text) {
@@ -65,6 +56,8 @@ StatusPanel::Texts StatusPanel::Lines(const PanelValues& v) const {
   return {
       "Система:",
       "Fps: " + n(v.frameRate),
+      // Kept oddity "A 12-hour clock reaches the frame's right edge": the panel's
+      // place was set for the 24-hour clock, and "12:32:33 AM" ends at x = 799.
       "Время: " + FormatTime(format_, t.tm_hour, t.tm_min, t.tm_sec),
       "Уровень:",
       "Номер: " + n(v.level) + "/" + n(kLevelCount),
@@ -76,17 +69,17 @@ StatusPanel::Texts StatusPanel::Lines(const PanelValues& v) const {
 }
 
 void StatusPanel::Draw(SDL_Surface* target, const Texts& texts) {
-  for (std::size_t i = 0; i < kLines.size(); ++i) {
+  for (std::size_t i = 0; i < layout::kPanelLineTops.size(); ++i) {
     Line& line = cache_[i];
     if (!line.pixels || line.text != texts[i]) {
-      const SDL_Color colour = kLines[i].heading ? kPanelHeadingColour : kPanelValueColour;
+      const SDL_Color colour = IsHeading(i) ? kPanelHeadingColour : kPanelValueColour;
       line.pixels.reset(TTF_RenderUTF8_Blended(font_.get(), texts[i].c_str(), colour));
-      if (!line.pixels) throw GameError(std::string("Cannot draw text: ") + TTF_GetError());
+      if (!line.pixels) throw DisplayError(std::string("Cannot draw text: ") + TTF_GetError());
       // No background box: the letters are blended over what is already there.
       SDL_SetSurfaceBlendMode(line.pixels.get(), SDL_BLENDMODE_BLEND);
       line.text = texts[i];
     }
-    SDL_Rect to{kX, kLines[i].y, 0, 0};
+    SDL_Rect to{layout::kPanelX, layout::kPanelLineTops[i], 0, 0};
     SDL_BlitSurface(line.pixels.get(), nullptr, target, &to);
   }
 }

@@ -26,14 +26,14 @@ struct PanelValues {
   std::int32_t length = 0;
 };
 
-// The status panel's text: nine lines at x 670. A line is rasterised only when its
-// text changes, so a play frame mostly copies pixels it already has.
+// The status panel's text: nine lines at the panel's places (presentation/Layout.h).
+// A line is rasterised only when its text changes, so a play frame mostly copies
+// pixels it already has.
 class StatusPanel {
  public:
-  static constexpr int kX = 670;
   using LocalTime = std::function<std::tm()>;
 
-  // Opens the panel font (10 points at 96 pixels per inch). Throws GameError.
+  // Opens the panel font (10 points at 96 pixels per inch). Throws DisplayError.
   StatusPanel(TimeFormat format, LocalTime now);
 
   using Texts = std::array<std::string, 9>;

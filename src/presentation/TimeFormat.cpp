@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/LocaleTime.h"
+#include "os/LocaleTime.h"
 
 namespace krel {
 

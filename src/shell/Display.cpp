@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 
 namespace krel {
 
 SurfacePtr MakeArgbSurface(int width, int height) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!s) throw GameError(std::string("Out of memory: ") + SDL_GetError());
+  if (!s) throw DisplayError(std::string("Out of memory: ") + SDL_GetError());
   SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);
   return s;
 }

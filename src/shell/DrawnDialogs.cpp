@@ -1,10 +1,11 @@
 #include "shell/DrawnDialogs.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
+#include "shell/Events.h"
 #include "shell/Font.h"
-#include "shell/Gamepads.h"
 
 namespace krel {
 
@@ -133,93 +134,95 @@ void DrawnDialogs::Draw(const Box& box, int focus, SDL_Surface* s, std::vector<S
   }
 }
 
-int DrawnDialogs::Run(const Box& box) {
-  const int count = static_cast<int>(box.buttons.size());
-  const bool question = count == 2;
+namespace {
+
+// An open box, as the one event handler sees it: the keys every box knows, whether
+// from the keyboard or a pad, and a click on a button.
+class OpenBox final : public EventTarget {
+ public:
+  // `buttons` are where the box's buttons are drawn; `show` draws the box again with
+  // the focus on a button.
+  OpenBox(const std::vector<SDL_Rect>& buttons, Display& display, std::function<void(int)> show)
+      : buttons_(buttons),
+        count_(static_cast<int>(buttons.size())),
+        display_(display),
+        show_(std::move(show)) {}
+
+  // The button pressed, -1 for "closed", or kOpen while the box waits.
+  static constexpr int kOpen = -2;
+  int answer = kOpen;
   int focus = 0;
-  int pressed = -1;
-  std::vector<SDL_Rect> buttons;
+
+  void KeyDown(KeyPress key) override {
+    const bool question = count_ == 2;
+    // Y and N by their letter; on a layout without Latin letters, by their place.
+    const bool latin = key.letter >= SDLK_a && key.letter <= SDLK_z;
+    if (question && (latin ? key.letter == SDLK_y : key.place == SDL_SCANCODE_Y)) {
+      answer = 0;
+    } else if (question && (latin ? key.letter == SDLK_n : key.place == SDL_SCANCODE_N)) {
+      answer = 1;
+    } else if (key.place == SDL_SCANCODE_RETURN || key.place == SDL_SCANCODE_KP_ENTER ||
+               key.place == SDL_SCANCODE_SPACE) {
+      answer = focus;
+    } else if (key.place == SDL_SCANCODE_ESCAPE) {
+      answer = question ? 1 : 0;
+    } else if (key.place == SDL_SCANCODE_TAB || key.place == SDL_SCANCODE_RIGHT ||
+               key.place == SDL_SCANCODE_DOWN) {
+      MoveFocus(1);
+    } else if (key.place == SDL_SCANCODE_LEFT || key.place == SDL_SCANCODE_UP) {
+      MoveFocus(count_ - 1);
+    }
+  }
+  void MouseButton(std::uint8_t button, bool down, SDL_Point window) override {
+    const bool left = button == SDL_BUTTON_LEFT;
+    const int at = ButtonAt(buttons_, display_.ToFrame(window));
+    if (down) {
+      if (left) pressed_ = at;
+      return;
+    }
+    if (left && pressed_ >= 0 && at == pressed_) answer = pressed_;
+    pressed_ = -1;
+  }
+  void Repaint() override { display_.Repaint(); }
+
+ private:
+  void MoveFocus(int by) {
+    focus = (focus + by) % count_;
+    show_(focus);
+  }
+
+  const std::vector<SDL_Rect>& buttons_;
+  int count_;
+  Display& display_;
+  std::function<void(int)> show_;
+  int pressed_ = -1;
+};
+
+}  // namespace
+
+int DrawnDialogs::Run(const Box& box) {
   SurfacePtr picture = MakeArgbSurface(Display::kWidth, Display::kHeight);
-  auto show = [&] {
+  std::vector<SDL_Rect> buttons;
+  auto show = [&](int focus) {
     CopyPixels(display_.Surface(), picture.get());
     Draw(box, focus, picture.get(), buttons);
     display_.ShowOverlay(picture.get());
   };
   const bool cursorWas = display_.CursorShown();
   display_.ShowCursor(true);
-  show();
+  show(0);
+  OpenBox open(buttons, display_, show);
 
-  int answer = -2;
-  // The keys every box knows, whether from the keyboard or a pad.
-  auto press = [&](SDL_Scancode place) {
-    if (place == SDL_SCANCODE_RETURN || place == SDL_SCANCODE_KP_ENTER ||
-        place == SDL_SCANCODE_SPACE) {
-      answer = focus;
-    } else if (place == SDL_SCANCODE_ESCAPE) {
-      answer = question ? 1 : 0;
-    } else if (place == SDL_SCANCODE_TAB || place == SDL_SCANCODE_RIGHT ||
-               place == SDL_SCANCODE_DOWN) {
-      focus = (focus + 1) % count;
-      show();
-    } else if (place == SDL_SCANCODE_LEFT || place == SDL_SCANCODE_UP) {
-      focus = (focus + count - 1) % count;
-      show();
-    }
-  };
   SDL_Event e;
-  while (answer == -2 && SDL_WaitEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        answer = -1;
-        break;
-      case SDL_KEYDOWN: {
-        // Presses only: a held key's repeats must not answer the box it opened.
-        if (e.key.repeat) break;
-        const SDL_Keycode key = e.key.keysym.sym;
-        const SDL_Scancode place = e.key.keysym.scancode;
-        // Y and N by their letter; on a layout without Latin letters, by their place.
-        const bool latin = key >= SDLK_a && key <= SDLK_z;
-        if (question && (latin ? key == SDLK_y : place == SDL_SCANCODE_Y))
-          answer = 0;
-        else if (question && (latin ? key == SDLK_n : place == SDL_SCANCODE_N))
-          answer = 1;
-        else
-          press(place);
-        break;
-      }
-      case SDL_CONTROLLERBUTTONDOWN:
-        // A pad's buttons are the keys they stand for: A presses the focused button, B
-        // answers No or closes an error box, the d-pad moves the focus.
-        press(KeyForPadButton(e.cbutton.button));
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (pads_) pads_->Handle(e);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT)
-          pressed = ButtonAt(buttons, display_.ToFrame({e.button.x, e.button.y}));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && pressed >= 0 &&
-            ButtonAt(buttons, display_.ToFrame({e.button.x, e.button.y})) == pressed)
-          answer = pressed;
-        pressed = -1;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-          display_.Repaint();
-        break;
-      default:
-        break;
+  while (open.answer == OpenBox::kOpen && SDL_WaitEvent(&e)) {
+    if (!HandleEvent(e, open, pads_)) {
+      quit_ = true;
+      open.answer = -1;
     }
   }
   display_.ClearOverlay();
   display_.ShowCursor(cursorWas);
-  return answer < 0 ? -1 : answer;
+  return open.answer < 0 ? -1 : open.answer;
 }
 
 }  // namespace krel

@@ -18,7 +18,7 @@ class Gamepads;
 // was.
 class DrawnDialogs final : public Dialogs {
  public:
-  // Opens the box font; throws GameError.
+  // Opens the box font; throws DisplayError.
   explicit DrawnDialogs(Display& display, Gamepads* pads = nullptr);
 
   Answer Confirm(const std::string& text) override;

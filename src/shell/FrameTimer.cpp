@@ -34,6 +34,8 @@ void FrameTimer::Stop() {
 }
 
 void FrameTimer::Hook() {
+  // Kept oddity "The first frame rate after a stop counts the ticks from before it":
+  // a new window starts, but the frame counter keeps what it had.
   windowStart_ = clock_();
   hooked_ = true;
 }

@@ -7,8 +7,8 @@ namespace krel {
 
 // The frame timer: one tick per idle pass of the loop while it is hooked in, and the
 // frame rate measured over windows of at least a second. It ticks only while the
-// application is active. Knows nothing of SDL: the
-// millisecond clock is handed in.
+// application is active. Knows nothing of SDL: the millisecond
+// clock is handed in.
 class FrameTimer {
  public:
   using Clock = std::function<std::uint32_t()>;
@@ -17,12 +17,12 @@ class FrameTimer {
 
   std::function<void()> onTick;
 
-  bool Enabled() const { return enabled_; }
+  // Off while a box is open: no tick runs then.
   void SetEnabled(bool enabled);
   // The application gained or lost activation (our window's focus).
   void SetApplicationActive(bool active);
 
-  // Starts the timer once the form has loaded, when Enabled.
+  // Starts the timer once the game has loaded its pictures and sounds.
   void Start();
 
   // True while idle passes tick; false means the loop may sleep until the next event.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/Platform.h"
+#include "common/Input.h"
 
 namespace krel {
 

@@ -22,7 +22,7 @@ class Gamepads {
 
   // Opens a pad for SDL_CONTROLLERDEVICEADDED, closes one for ..._REMOVED.
   void Handle(const SDL_Event& e);
-  // The bits of input:: (game/Platform.h) that the open pads hold now.
+  // The bits of input:: (common/Input.h) that the open pads hold now.
   std::uint8_t Held() const;
   std::size_t Count() const { return pads_.size(); }
 

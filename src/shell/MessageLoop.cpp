@@ -5,63 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "shell/Gamepads.h"
-#include "shell/Keyboard.h"
+#include "shell/Events.h"
 
 namespace krel {
 
 namespace {
-
-// Returns false when the program should end.
-bool Dispatch(LoopClient& client, Gamepads* pads, const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_QUIT:
-      return false;
-    case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (pads) pads->Handle(e);
-      break;
-    case SDL_CONTROLLERBUTTONDOWN:
-      // A pad's press is the key it stands for (B asks to leave a game as Esc does).
-      // Pads send no repeats.
-      if (const SDL_Scancode key = KeyForPadButton(e.cbutton.button); key != SDL_SCANCODE_UNKNOWN)
-        client.KeyDown(VirtualKeyForScancode(key));
-      break;
-    case SDL_KEYDOWN:
-      // The game acts on presses: a held Esc opens one box, not one per repeat.
-      if (e.key.repeat) break;
-      if (e.key.keysym.scancode == SDL_SCANCODE_F11)
-        client.SwitchFullScreen();
-      else
-        client.KeyDown(VirtualKeyForScancode(e.key.keysym.scancode));
-      break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          client.SetApplicationActive(true);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          client.SetApplicationActive(false);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          client.SetApplicationActive(true);
-          client.Repaint();
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          client.Repaint();
-          break;
-        default:
-          break;
-      }
-      break;
-    default:
-      break;
-  }
-  return true;
-}
 
 // Keeps passes that do not wait for the screen at their steady rate: after each
 // batch it sleeps until the time the batch was due to end.
@@ -93,12 +41,12 @@ void RunMessageLoop(LoopClient& client, Gamepads* pads) {
   while (!client.Ended()) {
     if (!client.TimerHooked()) {
       clock.Restart();
-      if (!SDL_WaitEvent(&e) || !Dispatch(client, pads, e)) return;
+      if (!SDL_WaitEvent(&e) || !HandleEvent(e, client, pads)) return;
       continue;
     }
     bool dispatched = false;
     while (!client.Ended() && SDL_PollEvent(&e)) {
-      if (!Dispatch(client, pads, e)) return;
+      if (!HandleEvent(e, client, pads)) return;
       dispatched = true;
     }
     if (dispatched) clock.Restart();

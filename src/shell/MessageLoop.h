@@ -1,25 +1,19 @@
 #pragma once
 
-#include <cstdint>
+#include "shell/Events.h"
 
 namespace krel {
 
 class Gamepads;
 
-// What the message loop drives: the game, seen from the shell.
-class LoopClient {
+// What the message loop drives: the game, seen from the shell. Its events come
+// through the one event handler (shell/Events.h).
+class LoopClient : public EventTarget {
  public:
   virtual bool TimerHooked() const = 0;
   // One idle pass; true when it waited for the screen (a frame was flipped, or a
   // box was open).
   virtual bool IdlePass() = 0;
-  // A key pressed (never a key's repeat), by its virtual-key code.
-  virtual void KeyDown(std::uint16_t virtualKey) = 0;
-  virtual void SetApplicationActive(bool active) = 0;
-  // The window was uncovered, restored or resized: show the frame again.
-  virtual void Repaint() = 0;
-  // F11: full screen or a window. The key is the desktop's, never the game's.
-  virtual void SwitchFullScreen() = 0;
   virtual bool Ended() const = 0;
 
  protected:

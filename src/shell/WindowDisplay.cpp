@@ -5,14 +5,14 @@
 #include <cstring>
 #include <thread>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 
 namespace krel {
 
 namespace {
 
 [[noreturn]] void DisplayFailed() {
-  throw GameError("Display mode cannot be changed (800x600 32bit)");
+  throw DisplayError("Display mode cannot be changed (800x600 32bit)");
 }
 
 // The window's pixels are 32-bit with red, green and blue where the frame has them,

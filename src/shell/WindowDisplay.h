@@ -15,7 +15,7 @@ namespace krel {
 // streaming texture of the window's size that a renderer shows unscaled.
 class WindowDisplay final : public Display {
  public:
-  // Full screen, or a resizable window on the desktop. Throws GameError("Display
+  // Full screen, or a resizable window on the desktop. Throws DisplayError("Display
   // mode cannot be changed (800x600 32bit)") when no such window can be had.
   explicit WindowDisplay(bool windowed);
 

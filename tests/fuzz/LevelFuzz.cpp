@@ -8,11 +8,12 @@
 #include <string>
 
 #include "FuzzDir.h"
-#include "game/Errors.h"
+#include "common/Errors.h"
 #include "game/GameState.h"
+#include "game/Play.h"
 #include "game/Session.h"
 #include "game/Snake.h"
-#include "support/FakePlatform.h"
+#include "support/FakeHost.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   krel::fuzz::WriteFile(std::to_string(level) + ".lev", data + kHeader, size - kHeader);
 
   krel::GameState state;
-  krel::test::FakePlatform host;
+  krel::test::FakeHost host;
   state.level = level - 1;
   try {
-    krel::StartLevel(state, host);
+    krel::StartLevel(state);
   } catch (const krel::GameError&) {
     // The game shows the error in a box and plays on with what was read.
   }

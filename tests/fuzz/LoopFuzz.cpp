@@ -21,7 +21,7 @@
 #include "FuzzDir.h"
 #include "Game.h"
 #include "Program.h"
-#include "game/Field.h"
+#include "game/LevelFormat.h"
 #include "shell/DrawnDialogs.h"
 #include "shell/Gamepads.h"
 #include "support/VirtualPad.h"
@@ -36,15 +36,17 @@ constexpr int kMaxPasses = 4000;
 
 // Level 1: earth in a ring of water, a few food cells and an exit, mushrooms and sand.
 void WriteLevelOne() {
-  std::vector<std::int32_t> cells(40 * 40, krel::Earth);
-  for (int i = 0; i < 40; ++i)
-    cells[i] = cells[39 * 40 + i] = cells[i * 40] = cells[i * 40 + 39] = krel::Water;
-  for (int i = 0; i < 10; ++i) cells[(5 + 3 * i) * 40 + 8] = krel::Food;
-  cells[20 * 40 + 3] = krel::Exit;
-  cells[10 * 40 + 30] = krel::Mushroom;
-  cells[30 * 40 + 30] = krel::Sand;
-  krel::fuzz::WriteFile("1.lev", reinterpret_cast<const std::uint8_t*>(cells.data()),
-                        cells.size() * sizeof(std::int32_t));
+  krel::LevelGrid grid;
+  for (auto& column : grid.cells) column.fill(krel::Earth);
+  for (int i = 1; i <= krel::kFieldSide; ++i)
+    grid.At(1, i) = grid.At(krel::kFieldSide, i) = grid.At(i, 1) = grid.At(i, krel::kFieldSide) =
+        krel::Water;
+  for (int i = 0; i < 10; ++i) grid.At(6 + 3 * i, 9) = krel::Food;
+  grid.At(21, 4) = krel::Exit;
+  grid.At(11, 31) = krel::Mushroom;
+  grid.At(31, 31) = krel::Sand;
+  const std::vector<unsigned char> bytes = krel::EncodeLevel(grid);
+  krel::fuzz::WriteFile("1.lev", bytes.data(), bytes.size());
 }
 
 // The drawn boxes, made once the display is.

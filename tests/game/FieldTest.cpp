@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <iterator>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 #include "game/GameState.h"
-#include "support/FakePlatform.h"
+#include "game/Levels.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
 
 namespace krel {
 namespace {
@@ -28,23 +30,21 @@ std::vector<unsigned char> MarkedFile(std::size_t bytes) {
   return out;
 }
 
-TEST(FieldTest, NewFieldIsFoodEverywhereWithItsFixedGeometry) {
-  Field pole;
-  EXPECT_EQ(pole.width, 40);
-  EXPECT_EQ(pole.height, 40);
-  EXPECT_EQ(pole.foodLeft, 10);
-  EXPECT_EQ(pole.offsetX, 160);
-  EXPECT_EQ(pole.offsetY, 65);
+TEST(FieldTest, NewFieldIsFoodEverywhereWithItsFixedSize) {
+  Field field;
+  EXPECT_EQ(field.width, 40);
+  EXPECT_EQ(field.height, 40);
+  EXPECT_EQ(field.foodLeft, 10);
   for (auto [x, y] : {std::pair{1, 1}, {40, 40}, {41, 1}, {1, 41}, {100, 100}})
-    EXPECT_EQ(pole.Cell(x, y), Food) << x << "," << y;
+    EXPECT_EQ(field.Cell(x, y), Food) << x << "," << y;
 }
 
 TEST(FieldTest, HeadOutsideTheStoreReadsDeadlyButTheUnusedStoreReadsAsFood) {
-  Field pole;
+  Field field;
   for (auto [x, y] : {std::pair{0, 5}, {5, 0}, {101, 5}, {5, 101}, {-7, -7}})
-    EXPECT_FALSE(IsSafeCell(pole.CellUnderHead(x, y))) << x << "," << y;
-  EXPECT_EQ(pole.CellUnderHead(41, 1), Food);
-  EXPECT_EQ(pole.CellUnderHead(100, 100), Food);
+    EXPECT_FALSE(IsSafeCell(field.CellUnderHead(x, y))) << x << "," << y;
+  EXPECT_EQ(field.CellUnderHead(41, 1), Food);
+  EXPECT_EQ(field.CellUnderHead(100, 100), Food);
 }
 
 struct ReadCase {
@@ -64,29 +64,28 @@ TEST_P(ReadLevelTest, StoresWhatWasReadAndReportsTheRuntimeText) {
   const ReadCase& c = GetParam();
   TempDir dir;
   test::WriteBytes(dir.File("1.lev"), MarkedFile(c.bytes));
-  Field pole;
+  Field field;
   if (c.error) {
     try {
-      LoadLevelCells(pole, dir.File("1.lev"));
+      LoadLevelCells(field, dir.File("1.lev"));
       FAIL() << "no error";
     } catch (const FileError& e) {
       EXPECT_STREQ(e.what(), c.error);
-      EXPECT_EQ(e.code, 100);
     }
   } else {
-    LoadLevelCells(pole, dir.File("1.lev"));
+    LoadLevelCells(field, dir.File("1.lev"));
   }
   int index = 0;
   for (int x = 1; x <= kFieldSide; ++x) {
     for (int y = 1; y <= kFieldSide; ++y, ++index) {
       if (index < c.cellsFromFile) {
-        ASSERT_EQ(pole.Cell(x, y), Marker(x, y)) << x << "," << y;
+        ASSERT_EQ(field.Cell(x, y), Marker(x, y)) << x << "," << y;
       } else if (index > c.cellsFromFile) {
-        ASSERT_EQ(pole.Cell(x, y), 0) << x << "," << y;
+        ASSERT_EQ(field.Cell(x, y), 0) << x << "," << y;
       }
     }
   }
-  EXPECT_EQ(pole.foodLeft, 10);
+  EXPECT_EQ(field.foodLeft, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ReadLevelTest,
@@ -127,24 +126,24 @@ TEST(ReadLevelFileTest, ColumnByColumnLittleEndian) {
 TEST(ReadLevelFileTest, PartialLastRecordFillsTheLowOrderBytes) {
   TempDir dir;
   test::WriteBytes(dir.File("1.lev"), {4, 0, 0, 0, 0x34, 0x12});
-  Field pole;
+  Field field;
   try {
-    LoadLevelCells(pole, dir.File("1.lev"));
+    LoadLevelCells(field, dir.File("1.lev"));
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "Read beyond end of file");
   }
-  EXPECT_EQ(pole.Cell(1, 1), 4);
-  EXPECT_EQ(pole.Cell(1, 2), 0x1234);
-  EXPECT_EQ(pole.Cell(1, 3), 0);
+  EXPECT_EQ(field.Cell(1, 1), 4);
+  EXPECT_EQ(field.Cell(1, 2), 0x1234);
+  EXPECT_EQ(field.Cell(1, 3), 0);
 }
 
 TEST(ReadLevelFileTest, OpeningFailuresGiveTheirTexts) {
   TempDir dir;
   const test::RefusedLevel cases[] = {
-      {dir.File("3.lev"), "File not found", 2},
-      {dir.File("nowhere/3.lev"), "Invalid filename", 3},
-      {dir.Path(), "File access denied", 5},
+      {dir.File("3.lev"), "File not found"},
+      {dir.File("nowhere/3.lev"), "Invalid filename"},
+      {dir.Path(), "File access denied"},
   };
   for (const test::RefusedLevel& c : cases) test::ExpectRefused(c);
 }
@@ -158,12 +157,12 @@ TEST(ReadLevelFileTest, EveryByteArrivesAsItIsOnDisk) {
   std::copy(std::begin(tricky), std::end(tricky), bytes.begin());
   bytes[6396] = 0x1A;
   test::WriteBytes(dir.File("1.lev"), bytes);
-  Field pole;
-  LoadLevelCells(pole, dir.File("1.lev"));
-  EXPECT_EQ(pole.Cell(1, 1), 0x0A1A0A0D);
-  EXPECT_EQ(pole.Cell(1, 2), 0x0D0D1A1A);
-  EXPECT_EQ(pole.Cell(1, 3), Earth);
-  EXPECT_EQ(pole.Cell(40, 40), 0x1A);
+  Field field;
+  LoadLevelCells(field, dir.File("1.lev"));
+  EXPECT_EQ(field.Cell(1, 1), 0x0A1A0A0D);
+  EXPECT_EQ(field.Cell(1, 2), 0x0D0D1A1A);
+  EXPECT_EQ(field.Cell(1, 3), Earth);
+  EXPECT_EQ(field.Cell(40, 40), 0x1A);
 }
 
 TEST(ReadLevelFileTest, LevelInAFolderWithACyrillicName) {
@@ -171,11 +170,11 @@ TEST(ReadLevelFileTest, LevelInAFolderWithACyrillicName) {
   const std::string folder = dir.File("\xd0\x98\xd0\xb3\xd1\x80\xd1\x8b");  // "Игры"
   std::filesystem::create_directory(test::FsPath(folder));
   test::WriteLevel(folder + "/1.lev", test::FilledGrid(Earth));
-  Field pole;
-  LoadLevelCells(pole, folder + "/1.lev");
-  EXPECT_EQ(pole.Cell(40, 40), Earth);
+  Field field;
+  LoadLevelCells(field, folder + "/1.lev");
+  EXPECT_EQ(field.Cell(40, 40), Earth);
   try {
-    LoadLevelCells(pole, folder + "/2.lev");
+    LoadLevelCells(field, folder + "/2.lev");
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "File not found");

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 #include "game/GameState.h"
+#include "game/Play.h"
 #include "game/Session.h"
-#include "support/FakePlatform.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
 
 namespace krel {
 namespace {
 
-using test::FakePlatform;
+using test::FakeHost;
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -26,38 +28,40 @@ class SessionTest : public ::testing::Test {
   test::TempDir dir;
   test::InDir in{dir.Path()};
   GameState state;
-  FakePlatform host;
+  FakeHost host;
 };
 
 TEST_F(SessionTest, NewGameStartsLevelOneWithThreeLives) {
   state.mode = Mode::Menu;
   state.phase = Phase::LevelCompletePause;
   state.tickCount = 123;
-  NewGame(state, host);
+  NewGame(state);
   EXPECT_EQ(state.mode, Mode::InGame);
   EXPECT_EQ(state.lives, 3);
   EXPECT_EQ(state.level, 1);
   EXPECT_EQ(state.field->Cell(10, 10), 1);
   EXPECT_EQ(state.snake->length, 10);
-  EXPECT_TRUE(host.timerEnabled);
-  EXPECT_EQ(host.cursorHides, 1);
   EXPECT_EQ(state.phase, Phase::LevelCompletePause) << "a new game leaves the pause state alone";
   EXPECT_EQ(state.tickCount, 123);
 }
 
-TEST_F(SessionTest, ALevelStartLeavesTheTurnPermissionAsItWas) {
+TEST_F(SessionTest, ATurnTakenAfterALevelsLastStepBlocksTurningInTheNext) {
+  // The permission is never reset at a level start: as the last level left it.
   for (bool permission : {true, false}) {
     state.canTurn = permission;
-    state.level = 0;
-    StartLevel(state, host);
-    EXPECT_EQ(state.canTurn, permission);
+    state.level = 1;
+    StartLevel(state);  // level 2, heading up
+    host.held = input::kLeft;
+    host.rate = 2;  // no step period yet: only the turn can happen
+    PlayUpdate(state, host);
+    EXPECT_EQ(state.snake->direction, permission ? Direction::Left : Direction::Up) << permission;
   }
 }
 
 TEST_F(SessionTest, BrokenLevelFileLeavesTheStartDone) {
   state.level = 4;  // asks for 5.lev, which is missing
   try {
-    StartLevel(state, host);
+    StartLevel(state);
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "File not found");
@@ -66,14 +70,12 @@ TEST_F(SessionTest, BrokenLevelFileLeavesTheStartDone) {
   ASSERT_TRUE(state.field && state.snake);
   EXPECT_EQ(state.snake->length, 50);
   EXPECT_EQ(state.field->Cell(20, 20), Food);
-  EXPECT_TRUE(host.timerEnabled);
-  EXPECT_EQ(host.cursorHides, 1);
 }
 
 TEST_F(SessionTest, DeathPauseCostsALifeAndRepeatsTheLevel) {
   state.lives = 3;
   state.level = 3;
-  StartLevel(state, host);            // level 4
+  StartLevel(state);                  // level 4
   state.field->Cell(10, 11) = Water;  // something play changed
   const Field* old = state.field.get();
   Die(state);
@@ -100,7 +102,7 @@ TEST_F(SessionTest, DeathPauseCostsALifeAndRepeatsTheLevel) {
 TEST_F(SessionTest, FourthDeathEndsTheGame) {
   state.lives = 0;
   state.level = 3;
-  StartLevel(state, host);
+  StartLevel(state);
   Die(state);
   Pause(90000);
   EXPECT_EQ(state.lives, -1);
@@ -130,7 +132,7 @@ TEST_F(SessionTest, PastTheLastLevelTheMenuShowsAndTheLastStartStays) {
 TEST_F(SessionTest, CompletedLevelLeadsToTheNext) {
   state.lives = 1;
   state.level = 2;
-  StartLevel(state, host);
+  StartLevel(state);
   CompleteLevel(state);
   Pause(90000);
   EXPECT_EQ(state.level, 4);

@@ -13,8 +13,10 @@
 
 #include "LevelCheck.h"
 #include "LevelDifficulty.h"
-#include "LevelFile.h"
 #include "LevelSource.h"
+#include "LevelWriter.h"
+#include "game/LevelFormat.h"
+#include "game/Levels.h"
 
 namespace krel::levelc {
 namespace {

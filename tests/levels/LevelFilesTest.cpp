@@ -15,6 +15,7 @@
 #include "LevelPaths.h"
 #include "LevelSource.h"
 #include "game/Field.h"
+#include "game/Levels.h"
 
 namespace krel::levels_test {
 namespace {

@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "LevelCheck.h"
-#include "LevelFile.h"
 #include "LevelPaths.h"
+#include "LevelWriter.h"
 #include "SnakePlanner.h"
+#include "common/Input.h"
 #include "game/Field.h"
 #include "game/GameState.h"
-#include "game/Platform.h"
+#include "game/Host.h"
+#include "game/Play.h"
 #include "game/Session.h"
 #include "game/Snake.h"
-#include "support/FakePlatform.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
 
 namespace krel::levels_test {
 namespace {
@@ -146,10 +149,10 @@ struct PlayResult {
 PlayResult PlayLevel(int level, const std::filesystem::path& dir, int maxSteps) {
   const RunIn run(dir);
   GameState state;
-  test::FakePlatform host;
+  test::FakeHost host;
   host.rate = kFrameRate;
   state.level = level - 1;
-  StartLevel(state, host);
+  StartLevel(state);
 
   // KREL_LEVELS_TRACE=1 shows every plan the player makes, for whoever designs a
   // level the player can't win.

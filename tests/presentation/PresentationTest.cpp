@@ -7,8 +7,10 @@
 #include <functional>
 #include <thread>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 #include "game/GameState.h"
+#include "game/Levels.h"
+#include "presentation/Layout.h"
 #include "presentation/Pictures.h"
 #include "presentation/Screens.h"
 #include "presentation/Sounds.h"
@@ -253,13 +255,12 @@ class ScreenTest : public ::testing::Test {
   const SDL_Surface* S() const { return display.Surface(); }
   const SDL_Surface* Pic(Picture p) const { return images.Get(p); }
   bool CellShows(int x, int y, Picture p) const {
-    return PictureAt(S(), Pic(p), kFieldOffsetX + kCellPitch * x, kFieldOffsetY + kCellPitch * y);
+    return PictureAt(S(), Pic(p), layout::CellCorner(x, y).x, layout::CellCorner(x, y).y);
   }
   bool CellShowsBackground(int x, int y) const {
     for (int py = 0; py < 10; ++py)
       for (int px = 0; px < 10; ++px) {
-        const int sx = kFieldOffsetX + kCellPitch * x + px,
-                  sy = kFieldOffsetY + kCellPitch * y + py;
+        const int sx = layout::CellCorner(x, y).x + px, sy = layout::CellCorner(x, y).y + py;
         if (PixelAt(S(), sx, sy) != PixelAt(Pic(Picture::Background), sx, sy)) return false;
       }
     return true;
@@ -397,12 +398,12 @@ TEST_F(ScreenTest, FramesAreThoseOfThePlainOrder) {
     for (int x = 1; x <= f.width; ++x)
       for (int y = 1; y <= f.height; ++y)
         if (f.Cell(x, y) >= 0 && f.Cell(x, y) <= 5)
-          images.DrawPicture(to, kinds[f.Cell(x, y)], f.offsetX + kCellPitch * x,
-                             f.offsetY + kCellPitch * y);
+          images.DrawPicture(to, kinds[f.Cell(x, y)], layout::CellCorner(x, y).x,
+                             layout::CellCorner(x, y).y);
     const Snake& snake = *state.snake;
     auto at = [&](Picture picture, const Snake::Segment& seg) {
-      images.DrawPicture(to, picture, f.offsetX + kCellPitch * seg.x,
-                         f.offsetY + kCellPitch * seg.y);
+      images.DrawPicture(to, picture, layout::CellCorner(seg.x, seg.y).x,
+                         layout::CellCorner(seg.x, seg.y).y);
     };
     at(Picture::Head, snake.segments[1]);
     for (int i = 2; i < snake.length; ++i) at(Picture::Body, snake.segments[i]);

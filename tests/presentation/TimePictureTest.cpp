@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "os/LocaleTime.h"
 #include "presentation/TimeFormat.h"
-#include "shell/LocaleTime.h"
 
 // Windows gives the long time format as a picture ("h:mm:ss tt"); the clock must read
 // as the same rules make it from a Linux locale.

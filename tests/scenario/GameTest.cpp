@@ -10,17 +10,22 @@
 
 #include "Game.h"
 #include "Program.h"
-#include "game/Errors.h"
+#include "common/Errors.h"
+#include "common/Input.h"
 #include "game/GameState.h"
+#include "game/LevelFormat.h"
+#include "game/Levels.h"
+#include "game/Play.h"
 #include "game/Session.h"
+#include "presentation/Layout.h"
+#include "shell/Controls.h"
 #include "shell/DrawnDialogs.h"
-#include "support/FakePlatform.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
 #include "support/VirtualPad.h"
 
 namespace krel {
 namespace {
-
-using test::LevelGrid;
 
 class ScriptedDialogs final : public Dialogs {
  public:
@@ -45,7 +50,7 @@ class ScriptedDialogs final : public Dialogs {
   std::vector<std::string> errors;
 };
 
-// The whole game headless: the real form and its tick, a clock, keys, boxes and a
+// The whole game headless: the real game and its tick, a clock, keys, boxes and a
 // display set by the test, in a working directory of the test's own.
 class GameTest : public ::testing::Test {
  protected:
@@ -86,7 +91,8 @@ class GameTest : public ::testing::Test {
     for (int bit = 0; bit < 5; ++bit)
       if (states & (1 << bit)) keys[first[bit]] = 1;
   }
-  bool Shows(Picture picture, int x, int y) const {
+  bool Shows(Picture picture, layout::Point at) const {
+    const int x = at.x, y = at.y;
     const SDL_Surface* p = game->PictureList().Get(picture);
     const SDL_Surface* s = display->Surface();
     for (int py = 0; py < p->h; ++py)
@@ -102,14 +108,17 @@ class GameTest : public ::testing::Test {
     const SDL_Surface* p = game->PictureList().Get(Picture::Background);
     const auto* sp = static_cast<const std::uint32_t*>(display->Surface()->pixels);
     const auto* pp = static_cast<const std::uint32_t*>(p->pixels);
-    for (int y = 76; y <= 514; ++y)
-      for (int x = 171; x <= 609; ++x)
-        if ((sp[y * 800 + x] & 0xFFFFFF) != (pp[y * 800 + x] & 0xFFFFFF)) return false;
+    const layout::Point first = layout::CellCorner(1, 1);
+    const layout::Point last = layout::CellCorner(kFieldSide, kFieldSide);
+    for (int y = first.y; y < last.y + layout::kCellSize; ++y)
+      for (int x = first.x; x < last.x + layout::kCellSize; ++x)
+        if ((sp[y * Display::kWidth + x] & 0xFFFFFF) != (pp[y * Display::kWidth + x] & 0xFFFFFF))
+          return false;
     return true;
   }
   std::vector<std::uint32_t> Frame() const {
     const auto* px = static_cast<const std::uint32_t*>(display->Surface()->pixels);
-    return {px, px + 800 * 600};
+    return {px, px + Display::kWidth * Display::kHeight};
   }
   void WriteLevel(int n, const LevelGrid& grid) {
     test::WriteLevel(dir.File(std::to_string(n) + ".lev"), grid);
@@ -157,8 +166,8 @@ TEST_F(GameTest, OpensOnTheMenuWithTheStartEntryHighlighted) {
   EXPECT_FALSE(display->CursorShown());
   Tick();
   EXPECT_EQ(display->Flips(), 1);
-  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
-  EXPECT_FALSE(Shows(Picture::MenuExit, 273, 320));
+  EXPECT_TRUE(Shows(Picture::MenuStart, layout::kMenuStartDrawn));
+  EXPECT_FALSE(Shows(Picture::MenuExit, layout::kMenuExitDrawn));
   EXPECT_FALSE(state->field) << "no play tick before a new game";
 }
 
@@ -166,18 +175,19 @@ TEST_F(GameTest, MenuHighlightFollowsUpAndDownFromTheNextTick) {
   Tick();
   Hold(input::kDown);
   Tick();
-  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248)) << "drawn before the keys are read";
+  EXPECT_TRUE(Shows(Picture::MenuStart, layout::kMenuStartDrawn))
+      << "drawn before the keys are read";
   Tick();
-  EXPECT_TRUE(Shows(Picture::MenuExit, 273, 320));
-  EXPECT_FALSE(Shows(Picture::MenuStart, 271, 248));
+  EXPECT_TRUE(Shows(Picture::MenuExit, layout::kMenuExitDrawn));
+  EXPECT_FALSE(Shows(Picture::MenuStart, layout::kMenuStartDrawn));
   Hold(input::kUp | input::kDown);
   Tick(2);
-  EXPECT_TRUE(Shows(Picture::MenuExit, 273, 320)) << "down is read last";
+  EXPECT_TRUE(Shows(Picture::MenuExit, layout::kMenuExitDrawn)) << "down is read last";
   Hold(input::kUp);
   Tick(2);
-  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
+  EXPECT_TRUE(Shows(Picture::MenuStart, layout::kMenuStartDrawn));
   Hold(0);
-  game->KeyDown(kEscapeKey);
+  game->KeyDown({kLeaveKey});
   EXPECT_TRUE(boxes.questions.empty()) << "Esc does nothing in the menu";
   EXPECT_TRUE(sounds.empty());
 }
@@ -201,9 +211,8 @@ TEST_F(GameTest, EnterHeldAtTheFirstMenuStartsLevelOne) {
   EXPECT_EQ(state->lives, 3);
   Tick();
   EXPECT_EQ(display->Flips(), 2);
-  EXPECT_TRUE(
-      Shows(Picture::Head, kFieldOffsetX + kCellPitch * 25, kFieldOffsetY + kCellPitch * 25));
-  EXPECT_TRUE(Shows(Picture::Earth, 182, 87));
+  EXPECT_TRUE(Shows(Picture::Head, layout::CellCorner(25, 25)));
+  EXPECT_TRUE(Shows(Picture::Earth, layout::CellCorner(2, 2)));
   EXPECT_TRUE(boxes.errors.empty());
 }
 
@@ -212,7 +221,7 @@ TEST_F(GameTest, DeathPauseKeepsTheFrameThenShowsThePanelThenRepeatsTheLevel) {
   WriteLevel(4, DeadlyLevel(4));
   StartNewGame();
   state->level = 3;
-  StartLevel(*state, *game);
+  StartLevel(*state);
   PlayUntilPause();
   EXPECT_EQ(state->phase, Phase::DeathPause);
   EXPECT_EQ(state->field->foodLeft, 9);
@@ -247,7 +256,7 @@ TEST_F(GameTest, FourthDeathEndsTheGameInTheMenu) {
   EXPECT_EQ(state->highlighted, MenuEntry::Start);
   EXPECT_EQ(state->level, 1);
   Tick();
-  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
+  EXPECT_TRUE(Shows(Picture::MenuStart, layout::kMenuStartDrawn));
 }
 
 TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
@@ -259,7 +268,7 @@ TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
     WriteLevel(10, test::EarthLevel());
     StartNewGame();
     state->level = 9;
-    StartLevel(*state, *game);
+    StartLevel(*state);
     Tick();
     CompleteLevel(*state);
     Pause(90000);
@@ -271,7 +280,7 @@ TEST_F(GameTest, CompletingLevelTenReturnsToTheMenu) {
       EXPECT_EQ(boxes.errors, std::vector<std::string>{"Krel: File not found."});
     }
     Tick();
-    EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
+    EXPECT_TRUE(Shows(Picture::MenuStart, layout::kMenuStartDrawn));
   }
 }
 
@@ -291,10 +300,10 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
     EXPECT_EQ(state->snake->segments[1], headWhileOpen);
   };
   boxes.answers.push_back(Answer::No);
-  game->KeyDown(kEscapeKey);
+  game->KeyDown({kLeaveKey});
   EXPECT_EQ(flipsWhileOpen, 0);
   EXPECT_EQ(state->mode, Mode::InGame);
-  game->KeyDown(kEscapeKey);  // the box closed without an answer: No as well
+  game->KeyDown({kLeaveKey});  // the box closed without an answer: No as well
   EXPECT_EQ(state->mode, Mode::InGame);
   EXPECT_EQ(boxes.questions, (std::vector<std::string>{"Хотите выйти?", "Хотите выйти?"}));
   // After the box the game goes on from where it stood.
@@ -303,13 +312,13 @@ TEST_F(GameTest, EscDuringPlayAsksAndYesShowsTheMenu) {
   EXPECT_NE(state->snake->segments[1], headWhileOpen) << "the snake moves on";
   EXPECT_EQ(state->mode, Mode::InGame);
   boxes.answers.push_back(Answer::Yes);
-  game->KeyDown(kEscapeKey);
+  game->KeyDown({kLeaveKey});
   EXPECT_EQ(state->mode, Mode::Menu);
   EXPECT_EQ(state->highlighted, MenuEntry::Start);
   Tick();
-  EXPECT_TRUE(Shows(Picture::MenuStart, 271, 248));
-  game->KeyDown(kEscapeKey);
-  game->KeyDown('W');
+  EXPECT_TRUE(Shows(Picture::MenuStart, layout::kMenuStartDrawn));
+  game->KeyDown({kLeaveKey});
+  game->KeyDown({SDL_SCANCODE_W, SDLK_w});
   EXPECT_EQ(boxes.questions.size(), 3u) << "Esc in the menu and other keys ask nothing";
 }
 
@@ -320,7 +329,7 @@ TEST_F(GameTest, ALongBoxDoesNotLowerTheFirstRateMeasuredAfterIt) {
   ASSERT_GE(game->FrameRate(), 60);
   // Ten seconds with the box open: the timer is off, so they belong to no window.
   boxes.whileOpen = [this] { now += 10000; };
-  game->KeyDown(kEscapeKey);
+  game->KeyDown({kLeaveKey});
   // Had the window gone on through the box, the first tick after it would close it
   // with a handful of ticks over ten seconds.
   for (int i = 0; i < 70; ++i) {
@@ -335,7 +344,7 @@ TEST_F(GameTest, EscYesDuringADeathPauseCarriesThePauseIntoTheNewGame) {
   PlayUntilPause();
   Pause(30000);
   boxes.answers.push_back(Answer::Yes);
-  game->KeyDown(kEscapeKey);
+  game->KeyDown({kLeaveKey});
   Tick();  // a menu tick
   StartNewGame();
   EXPECT_EQ(state->level, 1);
@@ -359,7 +368,7 @@ TEST_F(GameTest, EscYesDuringALevelCompletePauseGoesOnToLevelTwo) {
   CompleteLevel(*state);
   Pause(10);
   boxes.answers.push_back(Answer::Yes);
-  game->KeyDown(kEscapeKey);
+  game->KeyDown({kLeaveKey});
   StartNewGame();
   Pause(90000);
   EXPECT_EQ(state->phase, Phase::Play);
@@ -380,7 +389,7 @@ TEST_F(GameTest, MissingLevelFileIsReportedAndPlayGoesOn) {
   const int flips = display->Flips();
   Tick();
   EXPECT_EQ(display->Flips(), flips + 1) << "play goes on";
-  EXPECT_TRUE(Shows(Picture::Body, 171, 76));
+  EXPECT_TRUE(Shows(Picture::Body, layout::CellCorner(1, 1)));
 }
 
 TEST_F(GameTest, NoTicksWhileTheApplicationIsInactive) {
@@ -401,7 +410,7 @@ TEST_F(GameTest, KeysPressedForTheBoxDoNothingOnceItHasClosed) {
   // Yes is answered with Enter, which is still down when the menu comes back.
   boxes.answers.push_back(Answer::Yes);
   boxes.whileOpen = [this] { Hold(input::kConfirm); };
-  game->KeyDown(kEscapeKey);
+  game->KeyDown({kLeaveKey});
   Tick(3);
   EXPECT_EQ(state->mode, Mode::Menu) << "the Enter that answered the box starts no game";
   Hold(0);

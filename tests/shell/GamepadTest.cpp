@@ -6,11 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "game/Platform.h"
+#include "common/Input.h"
+#include "game/Host.h"
+#include "shell/Controls.h"
 #include "shell/Display.h"
 #include "shell/DrawnDialogs.h"
 #include "shell/Gamepads.h"
-#include "shell/Keyboard.h"
 #include "support/VirtualPad.h"
 
 namespace krel {
@@ -120,7 +121,7 @@ TEST_F(PadTest, PadsOpenAndCloseAsTheyArePluggedAndTheirInputsAreHeldStates) {
 TEST_F(PadTest, PadInputsHeldThroughABoxCountOnlyOnceLetGoAndKeysWorkBeside) {
   std::vector<std::uint8_t> keys(SDL_NUM_SCANCODES, 0);
   bool focused = true;
-  Keyboard input([&]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; }, &pads);
+  Controls input([&]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; }, &pads);
   auto poll = [&] {
     Pump();
     input.Poll();
@@ -134,7 +135,7 @@ TEST_F(PadTest, PadInputsHeldThroughABoxCountOnlyOnceLetGoAndKeysWorkBeside) {
   EXPECT_EQ(poll(), 0) << "the pads count only while the window has the keyboard";
   focused = true;
 
-  input.IgnoreHeldKeys();  // A answered a box and the stick stayed left
+  input.IgnoreHeld();  // A answered a box and the stick stayed left
   keys[SDL_SCANCODE_UP] = 1;
   EXPECT_EQ(poll(), input::kUp) << "held through the box: ignored; a key pressed after: counts";
   pad->Stick(0, 0);

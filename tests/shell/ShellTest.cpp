@@ -3,10 +3,11 @@
 #include <climits>
 #include <vector>
 
-#include "game/Platform.h"
+#include "common/Input.h"
+#include "game/Host.h"
+#include "shell/Controls.h"
 #include "shell/Dialogs.h"
 #include "shell/FrameTimer.h"
-#include "shell/Keyboard.h"
 #include "shell/WindowDisplay.h"
 
 namespace krel {
@@ -113,7 +114,7 @@ TEST(FrameTimerTest, InactiveApplicationHasNoTicks) {
 struct KeyboardRig {
   std::vector<std::uint8_t> keys = std::vector<std::uint8_t>(SDL_NUM_SCANCODES, 0);
   bool focused = true;
-  Keyboard input{[this]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; }};
+  Controls input{[this]() -> const std::uint8_t* { return focused ? keys.data() : nullptr; }};
   std::uint8_t Poll(std::initializer_list<SDL_Scancode> held) {
     std::fill(keys.begin(), keys.end(), 0);
     for (SDL_Scancode sc : held) keys[sc] = 1;
@@ -175,7 +176,7 @@ TEST(InputStatesTest, KeysHeldForABoxCountOnlyOnceReleased) {
   KeyboardRig rig;
   rig.keys[SDL_SCANCODE_RETURN] = 1;
   rig.keys[SDL_SCANCODE_KP_ENTER] = 1;
-  rig.input.IgnoreHeldKeys();
+  rig.input.IgnoreHeld();
   rig.keys[SDL_SCANCODE_UP] = 1;  // pressed after the box: counts
   rig.input.Poll();
   EXPECT_EQ(rig.input.States(), input::kUp);

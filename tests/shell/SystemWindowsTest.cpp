@@ -6,9 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/LocaleTime.h"
-#include "shell/System.h"
-#include "support/FakePlatform.h"
+#include "os/LocaleTime.h"
+#include "os/System.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
 
 // The Windows side of the shell's system spots, on the real system calls.
 namespace krel {

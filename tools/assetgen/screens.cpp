@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "assetgen.h"
+#include "presentation/Layout.h"
 
 namespace assetgen {
 namespace {
@@ -169,12 +170,10 @@ constexpr double kPanelShowThrough = 0.3;  // how much of the wall shows through
 
 struct Entry {
   const char* text;
-  int x0, y0, x1, y1;  // the box the ink fills, inclusive
-  int cutX, cutY;      // where the highlighted version is cut from the menu
+  krel::layout::MenuPlace place;
 };
-const Entry kStart{"Начать новую игру", 277, 252, 531, 273, 271, 248};
-const Entry kExit{"Выход в ОС", 326, 324, 481, 344, 273, 319};
-constexpr int kCutW = 267, kCutH = 30;
+const Entry kStart{"Начать новую игру", krel::layout::kMenuStart};
+const Entry kExit{"Выход в ОС", krel::layout::kMenuExit};
 constexpr Rgb kInk{0, 0, 0};
 constexpr Rgb kHighlight = Hex(0xF8937F);
 
@@ -223,12 +222,15 @@ MenuPictures MakeMenu(const Image& muxomor, const std::string& fontFile) {
   out.menu = base;
   Image highlighted = base;
   for (const Entry* e : {&kStart, &kExit}) {
-    Coverage cov = RenderText(fontFile, e->text, e->x1 - e->x0 + 1, e->y1 - e->y0 + 1);
-    DrawText(out.menu, cov, e->x0, e->y0, kInk);
-    DrawText(highlighted, cov, e->x0, e->y0, kHighlight);
+    const krel::layout::Box& ink = e->place.ink;
+    Coverage cov =
+        RenderText(fontFile, e->text, ink.right - ink.left + 1, ink.bottom - ink.top + 1);
+    DrawText(out.menu, cov, ink.left, ink.top, kInk);
+    DrawText(highlighted, cov, ink.left, ink.top, kHighlight);
   }
-  out.start = highlighted.Crop(kStart.cutX, kStart.cutY, kCutW, kCutH);
-  out.exit = highlighted.Crop(kExit.cutX, kExit.cutY, kCutW, kCutH);
+  for (auto [entry, picture] : {std::pair{&kStart, &out.start}, {&kExit, &out.exit}})
+    *picture = highlighted.Crop(entry->place.cut.x, entry->place.cut.y, krel::layout::kMenuCutWidth,
+                                krel::layout::kMenuCutHeight);
   return out;
 }
 

@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "game/LevelFormat.h"
+#include "game/Levels.h"
+
 namespace krel::levelc {
 
 namespace {
-
-constexpr int kFoodNeeded = 10;
 
 bool InField(int x, int y) {
   return x >= 1 && x <= kFieldSide && y >= 1 && y <= kFieldSide;
@@ -110,7 +111,7 @@ class Checker {
   }
 
   void CheckLength() {
-    const int longest = start.length + kFoodNeeded;
+    const int longest = start.length + kLevelFood;
     if (longest > Snake::kMaxSegments) {
       Add(Rule::SnakeTooLong, 0, 0,
           "the snake starts " + std::to_string(start.length) + " long and grows to " +
@@ -170,10 +171,10 @@ class Checker {
         }
       }
     }
-    if (count != kFoodNeeded) {
+    if (count != kLevelFood) {
       Add(Rule::FoodCount, 0, 0,
           "the level has " + std::to_string(count) + " food cells; it needs exactly " +
-              std::to_string(kFoodNeeded) + ", as the exit opens after the tenth");
+              std::to_string(kLevelFood) + ", as the exit opens after the tenth");
     }
   }
 

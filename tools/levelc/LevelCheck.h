@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LevelSource.h"
+#include "game/Levels.h"
 #include "game/Snake.h"
 
 namespace krel::levelc {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "LevelCheck.h"
+#include "game/LevelFormat.h"
+#include "game/Levels.h"
 
 namespace krel::levelc {
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "LevelSource.h"
+#include "game/Levels.h"
 #include "game/Snake.h"
 
 namespace krel::levelc {

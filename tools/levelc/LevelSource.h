@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "game/Field.h"
+#include "game/LevelFormat.h"
 
 namespace krel::levelc {
-
-// One field as the game sees it: Cells[x][y], both 1-based like the game's own field.
-struct LevelGrid {
-  std::array<std::array<std::int32_t, kFieldSide + 1>, kFieldSide + 1> cells{};
-
-  std::int32_t& At(int x, int y) { return cells[x][y]; }
-  std::int32_t At(int x, int y) const { return cells[x][y]; }
-};
 
 // The characters a level source is drawn with. Any other value needs a `define`.
 struct LegendEntry {

@@ -10,8 +10,8 @@
 
 #include "LevelCheck.h"
 #include "LevelDifficulty.h"
-#include "LevelFile.h"
 #include "LevelSource.h"
+#include "LevelWriter.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "game/Errors.h"
-#include "game/LevelFile.h"
-#include "shell/Utf8Windows.h"
+#include "common/Errors.h"
+#include "os/LevelFile.h"
+#include "os/Utf8Windows.h"
 
 namespace krel {
 
@@ -12,19 +12,19 @@ namespace {
 FileError ErrorFromCode(DWORD code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
-      return FileError(2, "File not found");
+      return FileError("File not found");
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
-      return FileError(3, "Invalid filename");
+      return FileError("Invalid filename");
     case ERROR_TOO_MANY_OPEN_FILES:
-      return FileError(4, "Too many open files");
+      return FileError("Too many open files");
     case ERROR_ACCESS_DENIED:
-      return FileError(5, "File access denied");
+      return FileError("File access denied");
     default:
-      return FileError(static_cast<int>(code), "I/O error " + std::to_string(code));
+      return FileError("I/O error " + std::to_string(code));
   }
 }
 
@@ -48,7 +48,7 @@ LevelFile::LevelFile(const std::string& path) : path_(path), handle_(kClosed) {
   // destructor runs for a constructor that throws.
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    throw FileError(5, "File access denied");
+    throw FileError("File access denied");
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 #include "game/Field.h"
-#include "support/FakePlatform.h"
+#include "game/Levels.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
 
 // Level files that only Windows can stage: devices, pipes, attributes, sharing.
 namespace krel {
@@ -12,11 +14,11 @@ namespace {
 using test::TempDir;
 
 std::string ErrorOf(const std::string& path) {
-  Field pole;
+  Field field;
   try {
-    LoadLevelCells(pole, path);
+    LoadLevelCells(field, path);
   } catch (const FileError& e) {
-    EXPECT_EQ(pole.Cell(1, 1), Food) << path;
+    EXPECT_EQ(field.Cell(1, 1), Food) << path;
     return e.what();
   }
   return "no error";
@@ -40,9 +42,9 @@ TEST(ReadLevelFileWindowsTest, ReadOnlyLevelLoads) {
   TempDir dir;
   test::WriteLevel(dir.File("1.lev"), test::FilledGrid(Earth));
   ASSERT_TRUE(SetFileAttributesW(test::FsPath(dir.File("1.lev")).c_str(), FILE_ATTRIBUTE_READONLY));
-  Field pole;
-  LoadLevelCells(pole, dir.File("1.lev"));
-  EXPECT_EQ(pole.Cell(40, 40), Earth);
+  Field field;
+  LoadLevelCells(field, dir.File("1.lev"));
+  EXPECT_EQ(field.Cell(40, 40), Earth);
   SetFileAttributesW(test::FsPath(dir.File("1.lev")).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

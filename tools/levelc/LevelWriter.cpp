@@ -1,24 +1,13 @@
-#include "LevelFile.h"
+#include "LevelWriter.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-namespace krel::levelc {
+#include "game/LevelFormat.h"
 
-std::vector<unsigned char> EncodeLevel(const LevelGrid& grid) {
-  std::vector<unsigned char> bytes;
-  bytes.reserve(kLevelFileBytes);
-  for (int x = 1; x <= kFieldSide; ++x) {
-    for (int y = 1; y <= kFieldSide; ++y) {
-      const auto v = static_cast<std::uint32_t>(grid.At(x, y));
-      for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<unsigned char>(v >> shift));
-    }
-  }
-  return bytes;
-}
+namespace krel::levelc {
 
 std::string WriteLevelFile(const std::string& path, const LevelGrid& grid) {
   const std::vector<unsigned char> bytes = EncodeLevel(grid);

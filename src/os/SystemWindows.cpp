@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "shell/System.h"
-#include "shell/Utf8Windows.h"
+#include "os/System.h"
+#include "os/Utf8Windows.h"
 
 namespace krel {
 

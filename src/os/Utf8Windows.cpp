@@ -1,4 +1,4 @@
-#include "shell/Utf8Windows.h"
+#include "os/Utf8Windows.h"
 
 #include <windows.h>
 

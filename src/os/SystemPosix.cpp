@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/System.h"
+#include "os/System.h"
 
 namespace krel {
 

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <iterator>
 
-#include "game/Errors.h"
+#include "common/Errors.h"
 #include "game/Field.h"
-#include "support/FakePlatform.h"
+#include "game/Levels.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
 
 // Level files that only a POSIX system can stage: FIFOs, sockets, devices, modes.
 namespace krel {
@@ -40,10 +42,10 @@ TEST(ReadLevelFilePosixTest, FilesThatAreNotRegularAreRefused) {
   ASSERT_EQ(mkfifo(dir.File("fifo.lev").c_str(), 0644), 0);
   const int socketFd = BoundSocket(dir.File("socket.lev"));
   const test::RefusedLevel cases[] = {
-      {dir.File("fifo.lev"), "File access denied", 5},
-      {dir.File("socket.lev"), "File access denied", 5},
-      {"/dev/zero", "File access denied", 5},
-      {"/dev/null", "File access denied", 5},
+      {dir.File("fifo.lev"), "File access denied"},
+      {dir.File("socket.lev"), "File access denied"},
+      {"/dev/zero", "File access denied"},
+      {"/dev/null", "File access denied"},
   };
   const auto openFiles = OpenDescriptors();
   for (const test::RefusedLevel& c : cases) test::ExpectRefused(c);
@@ -56,9 +58,9 @@ TEST(ReadLevelFilePosixTest, ReadOnlyLevelLoads) {
   TempDir dir;
   test::WriteLevel(dir.File("1.lev"), test::FilledGrid(Earth));
   ASSERT_EQ(chmod(dir.File("1.lev").c_str(), 0444), 0);
-  Field pole;
-  LoadLevelCells(pole, dir.File("1.lev"));
-  EXPECT_EQ(pole.Cell(40, 40), Earth);
+  Field field;
+  LoadLevelCells(field, dir.File("1.lev"));
+  EXPECT_EQ(field.Cell(40, 40), Earth);
 }
 
 TEST(ReadLevelFilePosixTest, UnreadableLevelIsAccessDenied) {
@@ -66,9 +68,9 @@ TEST(ReadLevelFilePosixTest, UnreadableLevelIsAccessDenied) {
   TempDir dir;
   test::WriteLevel(dir.File("1.lev"), test::FilledGrid(Earth));
   ASSERT_EQ(chmod(dir.File("1.lev").c_str(), 0), 0);
-  Field pole;
+  Field field;
   try {
-    LoadLevelCells(pole, dir.File("1.lev"));
+    LoadLevelCells(field, dir.File("1.lev"));
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "File access denied");

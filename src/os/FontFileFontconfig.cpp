@@ -1,7 +1,7 @@
 #include <fontconfig/fontconfig.h>
 
-#include "game/Errors.h"
-#include "shell/Font.h"
+#include "common/Errors.h"
+#include "os/FontFile.h"
 
 namespace krel {
 
@@ -25,7 +25,7 @@ std::string FindSansFontFile() {
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
   }
-  if (file.empty()) throw GameError("No sans-serif font with Cyrillic letters found");
+  if (file.empty()) throw DisplayError("No sans-serif font with Cyrillic letters found");
   return file;
 }
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "game/Errors.h"
-#include "game/LevelFile.h"
+#include "common/Errors.h"
+#include "os/LevelFile.h"
 
 namespace krel {
 
@@ -19,24 +19,24 @@ FileError ErrorFromErrno(int err, const std::string& path) {
       const auto dir = std::filesystem::path(path).parent_path();
       std::error_code ec;
       if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
-        return FileError(3, "Invalid filename");
-      return FileError(2, "File not found");
+        return FileError("Invalid filename");
+      return FileError("File not found");
     }
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return FileError(3, "Invalid filename");
+      return FileError("Invalid filename");
     case EMFILE:
     case ENFILE:
-      return FileError(4, "Too many open files");
+      return FileError("Too many open files");
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ENXIO:  // a socket
-      return FileError(5, "File access denied");
+      return FileError("File access denied");
     default:
-      return FileError(err, "I/O error " + std::to_string(err));
+      return FileError("I/O error " + std::to_string(err));
   }
 }
 
@@ -55,7 +55,7 @@ LevelFile::LevelFile(const std::string& path) : path_(path), handle_(kClosed) {
   if (statError != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     if (statError != 0) throw ErrorFromErrno(statError, path);
-    throw FileError(5, "File access denied");
+    throw FileError("File access denied");
   }
   handle_ = fd;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
 
 namespace krel {
 
@@ -12,12 +11,17 @@ class GameError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A failed step of reading a level file; `code` is the run-time's I/O error number
-// (2 not found, 3 invalid name, 4 too many files, 5 access denied, 100 short read).
+// A failed step of reading a level file, with the run-time's text for it.
 class FileError : public GameError {
  public:
-  FileError(int errorCode, const std::string& text) : GameError(text), code(errorCode) {}
-  int code;
+  using GameError::GameError;
+};
+
+// The screen or the face the game writes with could not be had: a failure of the
+// machine's display, not of a level or of play.
+class DisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 }  // namespace krel

@@ -1,4 +1,4 @@
-#include "shell/LocaleTime.h"
+#include "os/LocaleTime.h"
 
 namespace krel {
 

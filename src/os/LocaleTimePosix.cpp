@@ -1,7 +1,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include "shell/LocaleTime.h"
+#include "os/LocaleTime.h"
 
 namespace krel {
 

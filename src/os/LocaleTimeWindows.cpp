@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "shell/LocaleTime.h"
-#include "shell/Utf8Windows.h"
+#include "os/LocaleTime.h"
+#include "os/Utf8Windows.h"
 
 namespace krel {
 

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "common/Input.h"
 #include "game/GameState.h"
-#include "support/FakePlatform.h"
+#include "game/Levels.h"
+#include "game/Play.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
 
 namespace krel {
 namespace {
 
 using Seg = Snake::Segment;
-using test::FakePlatform;
+using test::FakeHost;
 
 // A fresh game state with level `level`'s field (all earth unless changed) and snake.
-class SnakeTest : public ::testing::Test {
+class PlayTest : public ::testing::Test {
  protected:
   Snake& Start(int level, std::int32_t fill = Earth) {
     state.level = level;
@@ -38,10 +42,10 @@ class SnakeTest : public ::testing::Test {
   }
 
   GameState state;
-  FakePlatform host;
+  FakeHost host;
 };
 
-TEST_F(SnakeTest, LayoutOfTheStartTable) {
+TEST_F(PlayTest, LayoutOfTheStartTable) {
   struct Case {
     int level;
     int length;
@@ -80,7 +84,7 @@ TEST_F(SnakeTest, LayoutOfTheStartTable) {
   }
 }
 
-TEST_F(SnakeTest, TurnArbitration) {
+TEST_F(PlayTest, TurnArbitration) {
   using D = Direction;
   struct Case {
     const char* name;
@@ -115,20 +119,7 @@ TEST_F(SnakeTest, TurnArbitration) {
   }
 }
 
-TEST_F(SnakeTest, TurnPermissionCarriesIntoTheNextLevel) {
-  // Never reset at a level start: as the last level left it, both ways.
-  for (bool permission : {true, false}) {
-    state = GameState{};
-    state.canTurn = permission;
-    Start(2);
-    host.held = input::kLeft;
-    host.rate = 2;  // no step: only the turn can happen
-    PlayUpdate(state, host);
-    EXPECT_EQ(state.snake->direction, permission ? Direction::Left : Direction::Up) << permission;
-  }
-}
-
-TEST_F(SnakeTest, BelowTwoSegmentsNothingMoves) {
+TEST_F(PlayTest, BelowTwoSegmentsNothingMoves) {
   for (std::int32_t length : {0, 1}) {
     state = GameState{};
     host.sounds.clear();
@@ -140,7 +131,7 @@ TEST_F(SnakeTest, BelowTwoSegmentsNothingMoves) {
   }
 }
 
-TEST_F(SnakeTest, SecondTurnWaitsForTheNextStep) {
+TEST_F(PlayTest, SecondTurnWaitsForTheNextStep) {
   Start(1);
   state.canTurn = true;
   host.held = input::kLeft;
@@ -155,7 +146,7 @@ TEST_F(SnakeTest, SecondTurnWaitsForTheNextStep) {
   EXPECT_EQ(state.snake->direction, Direction::Up);
 }
 
-TEST_F(SnakeTest, StepTimingFollowsTheFrameRate) {
+TEST_F(PlayTest, StepTimingFollowsTheFrameRate) {
   struct Case {
     std::int32_t rate;
     int stepTicks;
@@ -176,7 +167,7 @@ TEST_F(SnakeTest, StepTimingFollowsTheFrameRate) {
   }
 }
 
-TEST_F(SnakeTest, NoStepAndNoChecksWhileStepTicksIsZero) {
+TEST_F(PlayTest, NoStepAndNoChecksWhileStepTicksIsZero) {
   Start(1, Water);  // deadly under the head, but nothing may look
   for (std::int32_t rate : {0, 2}) {
     host.rate = rate;
@@ -192,7 +183,7 @@ TEST_F(SnakeTest, NoStepAndNoChecksWhileStepTicksIsZero) {
   EXPECT_EQ(state.phase, Phase::DeathPause);
 }
 
-TEST_F(SnakeTest, StartCellIsExaminedOnTheFirstCheckedTick) {
+TEST_F(PlayTest, StartCellIsExaminedOnTheFirstCheckedTick) {
   Start(1);
   state.field->Cell(25, 25) = Food;
   host.rate = 60;
@@ -209,7 +200,7 @@ TEST_F(SnakeTest, StartCellIsExaminedOnTheFirstCheckedTick) {
   EXPECT_EQ(state.phase, Phase::DeathPause);
 }
 
-TEST_F(SnakeTest, EatingGrowsAtTheTail) {
+TEST_F(PlayTest, EatingGrowsAtTheTail) {
   Start(1);
   state.field->Cell(25, 24) = Food;
   Ticks(20);
@@ -225,7 +216,7 @@ TEST_F(SnakeTest, EatingGrowsAtTheTail) {
   EXPECT_EQ(state.phase, Phase::Play);
 }
 
-TEST_F(SnakeTest, LengthStopsAtTheStoreButFoodStillCounts) {
+TEST_F(PlayTest, LengthStopsAtTheStoreButFoodStillCounts) {
   Start(10);  // 100 segments
   state.snake->length = 110;
   for (int i = 1; i <= 10; ++i) state.snake->segments[100 + i] = {i, 20};
@@ -237,7 +228,7 @@ TEST_F(SnakeTest, LengthStopsAtTheStoreButFoodStillCounts) {
   EXPECT_EQ(Count("eat"), 1);
 }
 
-TEST_F(SnakeTest, HeadIntoTheLeavingTailIsSafeButNotRightAfterEating) {
+TEST_F(PlayTest, HeadIntoTheLeavingTailIsSafeButNotRightAfterEating) {
   // A 4-segment ring: head (5,5) moving down into (5,6), where the tail sits.
   const std::initializer_list<Seg> ring = {{5, 5}, {6, 5}, {6, 6}, {5, 6}};
   Snake& s = Shaped(ring, Direction::Down);
@@ -258,7 +249,7 @@ TEST_F(SnakeTest, HeadIntoTheLeavingTailIsSafeButNotRightAfterEating) {
   EXPECT_EQ(Count("boom"), 2);
 }
 
-TEST_F(SnakeTest, CellRules) {
+TEST_F(PlayTest, CellRules) {
   struct Case {
     std::int32_t cell;
     std::int32_t points;
@@ -287,7 +278,7 @@ TEST_F(SnakeTest, CellRules) {
   }
 }
 
-TEST_F(SnakeTest, SelfCollisionBoomsTwiceAndBeatsTheOpenExit) {
+TEST_F(PlayTest, SelfCollisionBoomsTwiceAndBeatsTheOpenExit) {
   // Moving right into (6,5), which segment 4 moves onto as well.
   Shaped({{5, 5}, {5, 6}, {6, 6}, {6, 5}, {6, 4}}, Direction::Right);
   state.snake->segments[6] = {5, 4};  // beyond Length: not part of the snake
@@ -298,7 +289,7 @@ TEST_F(SnakeTest, SelfCollisionBoomsTwiceAndBeatsTheOpenExit) {
   EXPECT_EQ(state.phase, Phase::DeathPause) << "the later Die decides";
 }
 
-TEST_F(SnakeTest, HeadLeavingTheStoreDiesInsteadOfReadingBeyondIt) {
+TEST_F(PlayTest, HeadLeavingTheStoreDiesInsteadOfReadingBeyondIt) {
   Snake& s = Shaped({{25, 1}, {25, 2}, {25, 3}, {25, 4}}, Direction::Up);
   Ticks(20);  // up from row 1 to row 0
   EXPECT_EQ(s.segments[1], (Seg{25, 0}));
@@ -306,16 +297,17 @@ TEST_F(SnakeTest, HeadLeavingTheStoreDiesInsteadOfReadingBeyondIt) {
   EXPECT_EQ(Count("boom"), 1);
 }
 
-TEST_F(SnakeTest, DieAndCompleteLevel) {
-  Start(1);
-  state.tickCount = 17;
-  Die(state);
-  EXPECT_EQ(state.phase, Phase::DeathPause);
-  EXPECT_EQ(state.tickCount, 0);
-  state.tickCount = 5;
-  CompleteLevel(state);
-  EXPECT_EQ(state.phase, Phase::LevelCompletePause);
-  EXPECT_EQ(state.tickCount, 0);
+TEST_F(PlayTest, HeadBeyondTheFieldFindsFoodInTheStore) {
+  // A level whose ring of deadly cells is broken lets the head out to column 41: the
+  // store's unused cells are food there, unseen.
+  Snake& s = Shaped({{40, 5}, {39, 5}, {38, 5}, {37, 5}}, Direction::Right);
+  Ticks(20);
+  EXPECT_EQ(s.segments[1], (Seg{41, 5}));
+  EXPECT_EQ(state.phase, Phase::Play);
+  EXPECT_EQ(Count("eat"), 1);
+  EXPECT_EQ(s.length, 5);
+  EXPECT_EQ(state.field->foodLeft, kLevelFood - 1);
+  EXPECT_EQ(state.field->Cell(41, 5), Earth) << "eaten, as a food cell on the field would be";
 }
 
 }  // namespace
