@@ -38,7 +38,7 @@ test:
 
 # The quick loop: the suites that need no window, on the test build.
 check:
-	@bash scripts/install-deps.sh test
+	@bash scripts/install-deps.sh check
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKREL_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit

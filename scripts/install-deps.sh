@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one make target needs, and nothing more:
 #   install-deps.sh build     compiler, CMake and the libraries and font the game uses
+#   install-deps.sh check     build, plus what the unit suites need (make check)
 #   install-deps.sh test      build, plus every test suite's tools
 #   install-deps.sh bench     build, plus the benchmark's X server and screenshots
 #   install-deps.sh package   build, plus the Debian packaging tools
@@ -23,8 +24,11 @@ xserver=(xvfb xdotool x11-utils x11-apps imagemagick python3 libx11-6)
 # A Wayland compositor that runs as a window inside that X server, for the game's
 # native Wayland display.
 wayland=(weston)
+# The unit suites: GoogleTest, and Python for the install-script test and the fuzz
+# targets' seeds.
+check=(googletest libgtest-dev python3)
 test=(
-  googletest libgtest-dev
+  "${check[@]}"
   clang-tidy
   openbox
   "${xserver[@]}"
@@ -53,6 +57,7 @@ packages=("${build[@]}")
 for group in "$@"; do
   case "$group" in
     build) ;;
+    check) packages+=("${check[@]}") ;;
     # make test builds and checks the package and the Windows build too
     test) packages+=("${test[@]}" "${package[@]}" "${windows[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
@@ -60,7 +65,7 @@ for group in "$@"; do
     fuzz) packages+=("${fuzz[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group '$group' (build, test, bench, package, fuzz, windows)" >&2
+      echo "install-deps.sh: unknown group '$group' (build, check, test, bench, package, fuzz, windows)" >&2
       exit 2
       ;;
   esac

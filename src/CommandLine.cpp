@@ -16,7 +16,8 @@ constexpr const char* kHelp =
     "the menu; Esc asks to leave a game; F11 switches between full screen and a window.\n"
     "A game pad plays too: the d-pad or the left stick steer, A or Start choose, B or\n"
     "Back ask to leave.\n"
-    "The levels 1.lev to 10.lev are read from the working directory.\n";
+    "The levels 1.lev to 10.lev, and 11.lev after the tenth, are read from the working\n"
+    "directory.\n";
 
 CommandLineReply Mistake(const char* what, const char* argument) {
   return {std::string("krel: ") + what + " '" + Escaped(argument) + "'\n" + kUsage + "\n", true, 2};

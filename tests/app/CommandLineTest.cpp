@@ -81,6 +81,7 @@ TEST(CommandLineTest, HelpAndVersionAreTheReply) {
   EXPECT_FALSE(help.reply->isError);
   EXPECT_EQ(help.reply->text.substr(0, std::string(kUsage).size()), kUsage);
   EXPECT_NE(help.reply->text.find("A or Start"), std::string::npos) << "the pad is told of";
+  EXPECT_NE(help.reply->text.find("11.lev"), std::string::npos) << "as the manual page says";
   const Parsed version = Parse({"--version", "--bogus"});
   ASSERT_TRUE(version.reply);
   EXPECT_EQ(version.reply->exitCode, 0);

@@ -49,6 +49,14 @@ class InstallGroups(unittest.TestCase):
                 packages = set(listed(*groups))
                 self.assertLessEqual(tools | set(listed("build")), packages)
 
+    def test_check_asks_for_no_window_server_wine_or_cross_compiler(self):
+        (groups,) = groups_asked_by("check")
+        packages = set(listed(*groups))
+        self.assertLessEqual({"googletest", "libgtest-dev"} | set(listed("build")), packages)
+        for heavy in ("wine", "wine64", "g++-mingw-w64-x86-64-posix", "weston", "xvfb",
+                      "openbox", "clang-tidy"):
+            self.assertNotIn(heavy, packages)
+
     def test_an_unknown_group_is_refused(self):
         run = subprocess.run(["bash", SCRIPT, "--list", "games"], capture_output=True,
                              text=True)

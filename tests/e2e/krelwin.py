@@ -13,15 +13,37 @@ import tempfile
 import time
 import unittest
 
+
+def _read_layout():
+    """The screen layout the game draws by, from its one header: name -> its numbers."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                        "src", "presentation", "Layout.h")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    return {name: [int(n) for n in re.findall(r"-?\d+", numbers)]
+            for name, numbers in re.findall(r"\b(k\w+)(?:\{| = )([-\d, {}]*)\}?;", text)}
+
+
+def _as_drawn(entry, drawn):
+    """A menu entry's ink as its highlighted picture, drawn at `drawn`, covers it:
+    (left, top, right, bottom) with right and bottom outside."""
+    left, top, right, bottom, cut_x, cut_y = LAYOUT[entry]
+    dx, dy = LAYOUT[drawn][0] - cut_x, LAYOUT[drawn][1] - cut_y
+    return (left + dx, top + dy, right + dx + 1, bottom + dy + 1)
+
+
+LAYOUT = _read_layout()
 # The game's frame and where the game draws on it.
 WIDTH, HEIGHT = 800, 600
-FIELD_X, FIELD_Y = 160, 65  # the field's top left corner
-CELL = 11  # pixels from one cell to the next
+FIELD_X, FIELD_Y = LAYOUT["kField"]  # the field's top left corner
+CELL = LAYOUT["kCellPitch"][0]  # pixels from one cell to the next
 FIELD_SIDE = 40  # cells along each side of the field
 # Rectangles of the frame as (left, top, right, bottom), right and bottom outside.
-MENU_START = (277, 252, 532, 274)  # the menu's entries, as their highlight covers them
-MENU_EXIT = (326, 325, 482, 346)
-PANEL_HEADING = (670, 75, 700, 90)  # inside the panel's heading
+MENU_START = _as_drawn("kMenuStart", "kMenuStartDrawn")  # the menu's entries, highlighted
+MENU_EXIT = _as_drawn("kMenuExit", "kMenuExitDrawn")
+# inside the panel's first heading
+PANEL_HEADING = (LAYOUT["kPanelX"][0], LAYOUT["kPanelLineTops"][0], LAYOUT["kPanelX"][0] + 30,
+                 LAYOUT["kPanelLineTops"][0] + 15)
 BOX_CAPTION = (300, 200, 500, 300)  # inside the caption bar of any box the game shows
 BOX_BUTTONS = (150, 200, 650, 420)  # where a box's buttons may be
 ERROR_MARK = (200, 200, 600, 400)  # where the error box's red mark may be
