@@ -1,8 +1,27 @@
 # Every unit suite, once, for the Linux build (tests/CMakeLists.txt) and the Windows
 # build (tests/windows/CMakeLists.txt). A suite runs on both systems unless a reason
-# stands beside it. Each build defines, before including this file,
-#   krel_suite(NAME SOURCES file... [POSIX file...] [WINDOWS file...] LINK library...)
-# which builds the suite from the common sources and its own system's, and registers it.
+# stands beside it. Each build sets KREL_TESTS_DIR and KREL_DATA_DRIVE (where the
+# suites see the build machine's files) and defines krel_register_suite(NAME), which
+# makes its tests, before including this file.
+
+# A suite from its common sources and its own system's.
+function(krel_suite name)
+  cmake_parse_arguments(PARSE_ARGV 1 suite "" "" "SOURCES;POSIX;WINDOWS;LINK")
+  if(WIN32)
+    set(sources ${suite_SOURCES} ${suite_WINDOWS})
+  else()
+    set(sources ${suite_SOURCES} ${suite_POSIX})
+  endif()
+  list(TRANSFORM sources PREPEND ${KREL_TESTS_DIR}/)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${suite_LINK} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KREL_ASSET_DIR="${KREL_DATA_DRIVE}${KREL_ASSET_DIR}"
+    KREL_RUN_DIR="${KREL_DATA_DRIVE}${KREL_RUN_DIR}"
+    KREL_LEVEL_SOURCE_DIR="${KREL_DATA_DRIVE}${PROJECT_SOURCE_DIR}/levels"
+    KREL_VERSION="${PROJECT_VERSION}")
+  krel_register_suite(${name})
+endfunction()
 
 krel_suite(game_test
   SOURCES game/PlayTest.cpp game/FieldTest.cpp game/SessionTest.cpp

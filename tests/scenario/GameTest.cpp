@@ -436,6 +436,13 @@ class LoopTest : public GameTest {
     e.key.repeat = repeat ? 1 : 0;
     SDL_PushEvent(&e);
   }
+  // A game in play, and Esc pressed and held: its press and a run of repeats queued.
+  void PlayWithEscHeld() {
+    WriteLevel(1, test::EarthLevel());
+    StartNewGame();
+    Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    for (int i = 0; i < 15; ++i) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true);
+  }
 };
 
 TEST_F(LoopTest, IdlePassesTickUntilTheWindowSystemAsksToQuit) {
@@ -451,10 +458,7 @@ TEST_F(LoopTest, IdlePassesTickUntilTheWindowSystemAsksToQuit) {
 }
 
 TEST_F(LoopTest, AHeldEscOpensOneBoxAndAQuitRequestInABoxEndsTheLoop) {
-  WriteLevel(1, test::EarthLevel());
-  StartNewGame();
-  Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
-  for (int i = 0; i < 15; ++i) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true);
+  PlayWithEscHeld();
   int passes = 0;
   clockHook = [&] {
     if (++passes == 10) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
@@ -467,10 +471,7 @@ TEST_F(LoopTest, AHeldEscOpensOneBoxAndAQuitRequestInABoxEndsTheLoop) {
 }
 
 TEST_F(LoopTest, AHeldEscAnsweredNoAsksNoMoreUntilPressedAgain) {
-  WriteLevel(1, test::EarthLevel());
-  StartNewGame();
-  Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
-  for (int i = 0; i < 15; ++i) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true);
+  PlayWithEscHeld();
   int passes = 0;
   clockHook = [&] {
     if (++passes == 20) Push(SDL_QUIT);
