@@ -72,7 +72,7 @@ Situation ReadSituation(const GameState& state) {
   for (int i = 1; i <= snake.length; ++i) {
     const Snake::Segment& seg = snake.segments[i];
     // The segment added by food waits off the field until the next step.
-    if (i == snake.length && seg.x == 100 && seg.y == 100) {
+    if (i == snake.length && seg == Snake::kParkedTail) {
       s.growing = true;
       break;
     }
