@@ -332,6 +332,21 @@ class Desktop:
         return [(m.group(1), int(m.group(2)), int(m.group(3))) for m in
                 re.finditer(r'(0x[0-9a-f]+) "' + re.escape(name) + r'":.*?(\d+)x(\d+)\+', out)]
 
+    def window_icons(self, window):
+        """The icons a window offers the task bar (_NET_WM_ICON), as (width, height,
+        pixels): 32-bit ARGB words, row by row."""
+        out = self._x_tool("xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", "=$0+\n",
+                           "_NET_WM_ICON")
+        if "=" not in out or "not found" in out:
+            return []
+        words = [int(w) for w in out.split("=", 1)[1].split(",")]
+        icons = []
+        while len(words) >= 2:
+            width, height = words[0], words[1]
+            icons.append((width, height, words[2:2 + width * height]))
+            words = words[2 + width * height:]
+        return icons
+
     def weston_window(self):
         found = self.windows(WESTON_WINDOW)
         return found[0][0] if found else None
