@@ -168,6 +168,12 @@ class WindowsGame(GameTestCase):
         self.assert_start_within(FIRST_START_LIMIT, in_a_fresh_prefix, "the first start")
         wine_menu = self.screenshot()
         wine_menu.save_png(os.path.join(self.out_dir, "wine-menu.png"))
+        # Wine hands the window's icon on to the X task bar: the game's face, a black
+        # left eye in the third row of its grid of ten.
+        icons = self.desktop.window_icons(self.window)
+        self.assertTrue(icons, "an icon for the task bar")
+        for w, h, pixels in icons:
+            self.assertEqual(hex(pixels[h * 3 // 10 * w + w * 3 // 10]), "0xff000000", (w, h))
         self.leave_by_the_exit_entry()
         self.end_game_keep_wine()
 
