@@ -22,16 +22,20 @@ ExternalProject_Add(krel_host_tools
   BINARY_DIR ${KREL_HOST_TOOLS_DIR}
   CMAKE_ARGS -DKREL_TOOLS_ONLY=ON -DKREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
   INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${KREL_HOST_TOOLS_DIR}/generated/WindowIcon.cpp)
 set(KREL_ASSET_DIR ${KREL_HOST_TOOLS_DIR}/assets)
 set(KREL_RUN_DIR ${KREL_HOST_TOOLS_DIR}/run)
+set(KREL_WINDOW_ICON_SOURCE ${KREL_HOST_TOOLS_DIR}/generated/WindowIcon.cpp)
 add_custom_target(krel_assets DEPENDS krel_host_tools)
 add_custom_target(krel_levels DEPENDS krel_host_tools)
+add_custom_target(krel_window_icon DEPENDS krel_host_tools)
 
 add_subdirectory(src/common)
 add_subdirectory(src/os)
 add_subdirectory(src/game)
 add_subdirectory(src)
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsResources.cmake)
 
 # The release: one folder in a zip, the game with everything it reads beside it.
 set(KREL_ZIP_NAME krel-${PROJECT_VERSION}-win64)
@@ -39,6 +43,12 @@ set(KREL_ZIP ${CMAKE_BINARY_DIR}/${KREL_ZIP_NAME}.zip)
 set(KREL_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
 set(KREL_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
   "The DejaVu fonts' licence")
+# The toolchain's own libraries that -static puts into the exe: the mingw-w64 run-time
+# with winpthreads (both from mingw-w64-x86-64-dev), and GCC's C++ library and libgcc.
+set(KREL_MINGW_COPYRIGHT /usr/share/doc/mingw-w64-x86-64-dev/copyright CACHE FILEPATH
+  "The notices of the mingw-w64 run-time and winpthreads")
+set(KREL_GCC_COPYRIGHT /usr/share/doc/gcc-mingw-w64-base/copyright CACHE FILEPATH
+  "The notices of GCC's run-time libraries")
 # Packed on every build: the pictures, sounds and levels come from the tools' own
 # build, whose outputs this build cannot see change; packing takes a second.
 add_custom_target(krel_zip ALL
@@ -51,6 +61,8 @@ add_custom_target(krel_zip ALL
     -DREADME=${PROJECT_SOURCE_DIR}/dist/windows/README.txt
     -DFONT=${KREL_DEJAVU_DIR}/DejaVuSans.ttf
     -DFONT_LICENCE=${KREL_DEJAVU_COPYRIGHT}
+    -DMINGW_LICENCE=${KREL_MINGW_COPYRIGHT}
+    -DGCC_LICENCE=${KREL_GCC_COPYRIGHT}
     -DTHIRD_PARTY=${KREL_THIRD_PARTY}
     -P ${CMAKE_CURRENT_LIST_DIR}/WindowsZip.cmake
   BYPRODUCTS ${KREL_ZIP}

@@ -22,6 +22,9 @@ foreach(pair
   list(GET pair 1 to)
   file(COPY_FILE ${THIRD_PARTY}/${from} ${STAGE}/licences/${to})
 endforeach()
+# What the toolchain links in statically, as its Debian packages give the notices.
+file(COPY_FILE ${MINGW_LICENCE} ${STAGE}/licences/mingw-w64.txt)
+file(COPY_FILE ${GCC_LICENCE} ${STAGE}/licences/GCC-runtime.txt)
 # Windows' own editor shows the text with CR LF line ends.
 file(READ ${README} text)
 string(REPLACE "\n" "\r\n" text "${text}")

@@ -17,6 +17,9 @@ build=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   # The title bar of a window on a Wayland desktop that leaves it to the client.
   libdecor-0-plugin-1-cairo
+  # The window's icon is drawn from dist/krel.svg at build time and read back into
+  # the game's source.
+  librsvg2-bin libpng-dev
 )
 # Real-window tests: an X server with no core fonts (the game draws its own boxes), a
 # light window manager to run under, key presses and screenshots.
@@ -42,8 +45,10 @@ fuzz=(clang libclang-rt-14-dev python3)
 # The Windows build: a cross compiler with posix threads (C++ threads and
 # std::chrono need them) and its binutils (objdump checks the exe's imports), and
 # Wine to run the tests. googletest carries the sources the cross-built suites compile.
+# icoutils packs the exe's icon from its sizes, and lists the exe's resources for the
+# tests.
 windows=(
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils
   wine wine64 googletest
 )
 

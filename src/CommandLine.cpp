@@ -13,11 +13,11 @@ constexpr const char* kHelp =
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n\n"
     "Keys: W A S D, the arrow keys or the numeric pad steer; Enter or Space choose in\n"
-    "the menu; Esc asks to leave a game; F11 switches between full screen and a window.\n"
-    "A game pad plays too: the d-pad or the left stick steer, A or Start choose, B or\n"
-    "Back ask to leave.\n"
-    "The levels 1.lev to 10.lev, and 11.lev after the tenth, are read from the working\n"
-    "directory.\n";
+    "the menu; Esc asks to leave a game; F11 switches between full screen and a\n"
+    "window. A game pad plays too: the d-pad or the left stick steer, A or Start\n"
+    "choose, B or Back ask to leave.\n"
+    "The levels 1.lev to 10.lev, and 11.lev after the tenth, are read from the\n"
+    "working directory.\n";
 
 CommandLineReply Mistake(const char* what, const char* argument) {
   return {std::string("krel: ") + what + " '" + Escaped(argument) + "'\n" + kUsage + "\n", true, 2};

@@ -2,6 +2,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,21 @@ std::string AssetDir() {
   return base ? std::string(base.get()) + "assets" : "assets";
 }
 
+// SDL_VIDEODRIVER may name several drivers, commas between, in any case; set but
+// empty, it names none and SDL tries them all.
+bool AskedFor(const char* driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::string asked = std::string(",") + (hint ? hint : "") + ",";
+  for (char& c : asked) c = static_cast<char>(SDL_tolower(static_cast<unsigned char>(c)));
+  return asked.find(std::string(",") + driver + ",") != std::string::npos;
+}
+
+// A driver that shows nothing, taken without being asked for.
+bool ShowsNothing(const char* driver) {
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+         !AskedFor(driver);
+}
+
 int Run(bool windowed) {
   krel::PrepareSystem();
   krel::GameBoxes boxes;
@@ -30,10 +46,12 @@ int Run(bool windowed) {
   }
   // With no window system SDL falls back to drawing off screen, where nobody could
   // see or play the game; only take that when asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && !SDL_getenv("SDL_VIDEODRIVER") &&
-      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    boxes.ShowError("No window system to open the display on (is DISPLAY set?).", "Krel");
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    // Said on stderr only: with no display there is nowhere to show a box.
+    std::fputs(
+        "Krel: Found no display: set DISPLAY to an X server or WAYLAND_DISPLAY to a Wayland "
+        "compositor.\n",
+        stderr);
     return 1;
   }
   if (TTF_Init() != 0) {

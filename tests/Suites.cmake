@@ -40,7 +40,7 @@ krel_suite(levels_test
   LINK krel_levelc_core krel_test_support)
 
 krel_suite(shell_test
-  SOURCES shell/ShellTest.cpp shell/DialogsTest.cpp shell/GamepadTest.cpp
+  SOURCES shell/ShellTest.cpp shell/BoxTextTest.cpp shell/DialogsTest.cpp shell/GamepadTest.cpp
   WINDOWS shell/SystemWindowsTest.cpp
   LINK krel_shell krel_test_support)
 

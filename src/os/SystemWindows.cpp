@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "os/BoxText.h"
 #include "os/System.h"
 #include "os/Utf8Windows.h"
 
@@ -67,7 +68,7 @@ bool ShowCommandLineText(const std::string& text, bool isError) {
     if (IsUsable(console)) CloseHandle(console);
     if (written) return true;
   }
-  return MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"Krel",
+  return MessageBoxW(nullptr, WideFromUtf8(TextForABox(text)).c_str(), L"Krel",
                      MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION)) != 0;
 }
 

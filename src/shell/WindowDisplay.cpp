@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/Errors.h"
+#include "shell/WindowIcon.h"
 
 namespace krel {
 
@@ -42,6 +43,12 @@ WindowDisplay::WindowDisplay(bool windowed) : windowed_(windowed) {
                                    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
   }
   if (!window_) DisplayFailed();
+  // Without it an X11 task bar shows a generic face for a game started from a
+  // terminal; SDL keeps a copy.
+  const SurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(kWindowIconPixels), kWindowIconSide, kWindowIconSide, 32,
+      kWindowIconSide * 4, SDL_PIXELFORMAT_ARGB8888));
+  if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
   // A driver without a buffer of the window's own (Wayland) says so here; then the
   // renderer SDL picks for the window (GL through EGL there) shows the frame.
   if (!SDL_GetWindowSurface(window_.get())) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "os/BoxText.h"
 
 namespace krel {
 namespace {
@@ -82,6 +83,19 @@ TEST(CommandLineTest, HelpAndVersionAreTheReply) {
   EXPECT_EQ(help.reply->text.substr(0, std::string(kUsage).size()), kUsage);
   EXPECT_NE(help.reply->text.find("A or Start"), std::string::npos) << "the pad is told of";
   EXPECT_NE(help.reply->text.find("11.lev"), std::string::npos) << "as the manual page says";
+  // An 80-column terminal shows every line whole; a box on Windows gets the paragraphs
+  // whole and wraps them itself, the options and the last line each on a line.
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.reply->text.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    EXPECT_LE(end - start, 80u) << help.reply->text.substr(start, end - start);
+  const std::string box = TextForABox(help.reply->text);
+  EXPECT_NE(box.find("\nKeys: W A S D, the arrow keys or the numeric pad steer; Enter or Space "
+                     "choose in the menu;"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("B or Back ask to leave.\nThe levels"), std::string::npos) << box;
+  EXPECT_NE(box.find("\n  --help      show this text and exit\n"), std::string::npos) << box;
   const Parsed version = Parse({"--version", "--bogus"});
   ASSERT_TRUE(version.reply);
   EXPECT_EQ(version.reply->exitCode, 0);

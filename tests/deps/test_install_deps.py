@@ -38,12 +38,15 @@ class InstallGroups(unittest.TestCase):
             for groups in asked:
                 self.assertEqual(groups, ["build"], target)
         self.assertEqual(NOT_FOR_PLAYERS & set(listed("build")), set())
-        self.assertIn("libsdl2-dev", listed("build"))
+        # What the build itself runs: the window's icon is drawn from its SVG.
+        self.assertLessEqual({"libsdl2-dev", "librsvg2-bin", "libpng-dev"}, set(listed("build")))
 
     def test_each_other_command_adds_its_tools(self):
         for target, tools in [("test", {"xvfb", "weston", "googletest", "clang-tidy"}),
                               ("bench", {"xvfb", "weston", "python3"}),
-                              ("package", {"dpkg-dev", "appstream"})]:
+                              ("package", {"dpkg-dev", "appstream"}),
+                              # icoutils packs the exe's icon
+                              ("windows", {"g++-mingw-w64-x86-64-posix", "icoutils", "wine"})]:
             with self.subTest(target):
                 (groups,) = groups_asked_by(target)
                 packages = set(listed(*groups))

@@ -224,6 +224,8 @@ class Desktop:
         self.logs = logs or tempfile.gettempdir()
         self.name = name
         self.program = None
+        # Where the program's output goes when it is not kept in a pipe.
+        self.program_log = None
         self.window = None
         self.wm = self.wm_log = None
         self.weston = self.weston_log = self.runtime = None
@@ -354,6 +356,25 @@ class Desktop:
         return [(m.group(1), int(m.group(2)), int(m.group(3))) for m in
                 re.finditer(r'(0x[0-9a-f]+) "' + re.escape(name) + r'":.*?(\d+)x(\d+)\+', out)]
 
+    def window_icons(self, window):
+        """The icons a window offers the task bar (_NET_WM_ICON), as (width, height,
+        pixels): 32-bit ARGB words, row by row."""
+        out = self._x_tool("xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", "=$0+\n",
+                           "_NET_WM_ICON")
+        if "=" not in out or "not found" in out:
+            return []
+        words = [int(w) for w in out.split("=", 1)[1].split(",")]
+        icons = []
+        while len(words) >= 2:
+            width, height = words[0], words[1]
+            icons.append((width, height, words[2:2 + width * height]))
+            words = words[2 + width * height:]
+        return icons
+
+    def viewable(self, window):
+        """Whether a window is mapped and shows on the screen."""
+        return "IsViewable" in self._x_tool("xwininfo", "-id", window)
+
     def weston_window(self):
         found = self.windows(WESTON_WINDOW)
         return found[0][0] if found else None
@@ -365,15 +386,13 @@ class Desktop:
                      ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def focus_game(self, size=None):
-        """Waits for the game's window, of the screen's size or the one given, and gives
-        it the keys."""
-        def game_window():
-            return next((wid for wid, w, h in self.windows() if (w, h) == (size or self.screen)),
-                        None)
-        self.window = self.wait_for(game_window, "the game's window")
-        # SDL may replace the first window it maps: let it settle, then focus it.
-        time.sleep(0.5)
-        self.window = self.wait_for(game_window, "the game's window")
+        """Waits for the game's window, of the screen's size or the one given, to be on
+        the screen, and gives it the keys."""
+        def game_window_shown():
+            window = next((wid for wid, w, h in self.windows() if (w, h) == (size or self.screen)),
+                          None)
+            return window if window and self.viewable(window) else None
+        self.window = self.wait_for(game_window_shown, "the game's window on the screen")
         self.xdo("windowfocus", "--sync", self.window)
 
     def focus_weston(self):
@@ -408,14 +427,27 @@ class Desktop:
                 _, err = self.program.communicate()
                 raise HarnessFailure(
                     f"the program ended ({self.program.returncode}) while waiting for "
-                    f"{what}: {(err or b'').decode(errors='replace')[-2000:]}")
+                    f"{what}: {self.program_output(err)}; the screen then: {self.keep_screen()}")
             result = probe()
             if result:
                 return result
             time.sleep(poll)
-        path = os.path.join(self.logs, f"{self.name}.png")
+        raise HarnessFailure(f"timed out waiting for {what}; screenshot kept at "
+                             f"{self.keep_screen()}")
+
+    def keep_screen(self, what=""):
+        """Saves what the screen shows now beside the logs; returns the file's path."""
+        path = os.path.join(self.logs, f"{self.name}{'.' + what if what else ''}.png")
         self.screenshot().save_png(path)
-        raise HarnessFailure(f"timed out waiting for {what}; screenshot kept at {path}")
+        return path
+
+    def program_output(self, err=None):
+        """The end of what the program wrote: its error output, or the log it was
+        started with (program_log)."""
+        if not err and self.program_log and os.path.exists(self.program_log):
+            with open(self.program_log, "rb") as f:
+                err = f.read()
+        return (err or b"").decode(errors="replace")[-2000:]
 
     def hold(self, *keys, seconds=0.2):
         """Holds keys for a few frames: the game polls key states once a tick."""
@@ -581,6 +613,16 @@ class GameTestCase(unittest.TestCase):
 
     def hold(self, *keys, seconds=0.2):
         self.desktop.hold(*keys, seconds=seconds)
+
+    def hold_until(self, key, probe, what, timeout=20.0):
+        """Holds a key until the probe sees what it does: the game reads the keys' states
+        once a tick, and on a busy machine a tick may come late for a short press."""
+        self.xdo("windowfocus", "--sync", self.window)
+        self.xdo("keydown", key)
+        try:
+            return self.wait_for(probe, what, timeout)
+        finally:
+            self.xdo("keyup", key)
 
     def press(self, key):
         self.desktop.press(key)

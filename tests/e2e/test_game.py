@@ -34,6 +34,18 @@ class MenuAndPlay(GameTestCase):
                         "the tail to leave its start cell")
         self.screenshot().save_png(os.path.join(self.out_dir, "play.png"))
 
+    def test_the_window_shows_the_games_icon_to_the_task_bar(self):
+        self.start_game()
+        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
+        icons = self.desktop.window_icons(self.window)
+        self.assertEqual([(w, h, len(p)) for w, h, p in icons], [(64, 64, 64 * 64)])
+        (_, _, pixels), = icons
+        # dist/krel.svg on a grid of ten: the band along the top, the light cell and the
+        # left eye in the third row, the green face under them.
+        for (x, y), want in [((32, 2), 0xFF95A97E), ((6, 19), 0xFFD6F5C8),
+                             ((19, 19), 0xFF000000), ((32, 35), 0xFF8CEB80)]:
+            self.assertEqual(hex(pixels[y * 64 + x]), hex(want), (x, y))
+
     def test_deaths_pause_repeat_the_level_and_the_fourth_ends_the_game(self):
         self.write_level(1, water_above_head(1))
         self.start_game()
