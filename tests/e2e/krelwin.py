@@ -389,10 +389,12 @@ class Desktop:
         """Waits for the game's window, of the screen's size or the one given, to be on
         the screen, and gives it the keys."""
         def game_window_shown():
-            window = next((wid for wid, w, h in self.windows() if (w, h) == (size or self.screen)),
-                          None)
-            return window if window and self.viewable(window) else None
-        self.window = self.wait_for(game_window_shown, "the game's window on the screen")
+            # SDL may map a first window and replace it: any of the size that shows will do.
+            return next((wid for wid, w, h in self.windows()
+                         if (w, h) == (size or self.screen) and self.viewable(wid)), None)
+        # A sanitized game on a loaded machine may take many seconds to load.
+        self.window = self.wait_for(game_window_shown, "the game's window on the screen",
+                                    timeout=60.0)
         self.xdo("windowfocus", "--sync", self.window)
 
     def focus_weston(self):
