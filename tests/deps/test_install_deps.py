@@ -43,7 +43,8 @@ class InstallGroups(unittest.TestCase):
     def test_each_other_command_adds_its_tools(self):
         for target, tools in [("test", {"xvfb", "weston", "googletest", "clang-tidy"}),
                               ("bench", {"xvfb", "weston", "python3"}),
-                              ("package", {"dpkg-dev", "appstream"})]:
+                              ("package", {"dpkg-dev", "appstream"}),
+                              ("web", {"emscripten", "chromium", "fonttools"})]:
             with self.subTest(target):
                 (groups,) = groups_asked_by(target)
                 packages = set(listed(*groups))

@@ -1,0 +1,119 @@
+# The browser build, compiled with emscripten (emcmake; `make web`): the game as wasm
+# with its files packed beside it, and a page that hosts it, packed into
+# krel-<version>-web.zip with index.html at its root.
+include(ExternalProject)
+
+include(${CMAKE_CURRENT_LIST_DIR}/WebDeps.cmake)
+add_library(krel_sdl2 INTERFACE)
+target_link_libraries(krel_sdl2 INTERFACE SDL2::SDL2-static)
+add_library(krel_sdl2_ttf INTERFACE)
+target_link_libraries(krel_sdl2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
+add_library(krel_sdl2_mixer INTERFACE)
+target_link_libraries(krel_sdl2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
+
+# The game throws and catches its errors: JavaScript exceptions, the only kind Debian's
+# emscripten has prebuilt libraries for.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The asset maker and the level compiler, built with the build machine's compiler
+# from this same tree and run there.
+set(KREL_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
+ExternalProject_Add(krel_host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${KREL_HOST_TOOLS_DIR}
+  CMAKE_ARGS -DKREL_TOOLS_ONLY=ON -DKREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+set(KREL_ASSET_DIR ${KREL_HOST_TOOLS_DIR}/assets)
+set(KREL_RUN_DIR ${KREL_HOST_TOOLS_DIR}/run)
+
+add_subdirectory(src/common)
+add_subdirectory(src/os)
+add_subdirectory(src/game)
+add_subdirectory(src)
+
+set(KREL_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
+set(KREL_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
+  "The DejaVu fonts' licence")
+# The levels packed with the page; a test build points this at a folder of its own
+# (a broken level, say) to see what the page shows.
+set(KREL_WEB_LEVELS ${KREL_RUN_DIR} CACHE PATH "The folder whose *.lev files the page packs")
+find_program(KREL_PYFTSUBSET pyftsubset REQUIRED)
+
+# What the game reads, laid out as its file system in the page: pictures and sounds in
+# /assets (beside the program, as SDL_GetBasePath gives "/"), the levels in the working
+# folder "/", the face in /fonts. Laid out on every build, as the tools' outputs come
+# from a build this one cannot see into.
+set(KREL_WEB_DATA ${CMAKE_BINARY_DIR}/web-data)
+add_custom_target(krel_web_data
+  COMMAND ${CMAKE_COMMAND}
+    -DDATA=${KREL_WEB_DATA}
+    -DASSETS=${KREL_ASSET_DIR}
+    -DLEVELS=${KREL_WEB_LEVELS}
+    -DFONT=${KREL_DEJAVU_DIR}/DejaVuSans.ttf
+    -DPYFTSUBSET=${KREL_PYFTSUBSET}
+    -P ${CMAKE_CURRENT_LIST_DIR}/WebData.cmake
+  COMMENT "Laying out the page's packed files"
+  VERBATIM)
+add_dependencies(krel_web_data krel_host_tools)
+add_dependencies(krel krel_web_data)
+
+# SDL's audio and its JavaScript glue call these; its EM_JS_DEPS marks would name them,
+# but Debian's emscripten predates those marks. In a file: a make rule cannot pass the
+# dollar signs through.
+set(KREL_WEB_LIBRARY_FUNCTIONS ${CMAKE_BINARY_DIR}/library-functions.json)
+file(WRITE ${KREL_WEB_LIBRARY_FUNCTIONS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set_target_properties(krel PROPERTIES SUFFIX .js
+  LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js)
+target_link_options(krel PRIVATE
+  --preload-file ${KREL_WEB_DATA}@/
+  # The loop sleeps through emscripten_sleep: the page's event loop runs between
+  # frames, and the game's stack waits across it.
+  -sASYNCIFY
+  -sALLOW_MEMORY_GROWTH
+  # The end of main ends the program, and the page hears of it (Module.onExit) to show
+  # its end screen.
+  -sEXIT_RUNTIME
+  -sENVIRONMENT=web
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KREL_WEB_LIBRARY_FUNCTIONS}
+  --js-library ${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js
+  -sEXPORTED_RUNTIME_METHODS=[callMain]
+)
+
+# The release: the page at the zip's root with everything it loads beside it.
+set(KREL_ZIP_NAME krel-${PROJECT_VERSION}-web)
+set(KREL_ZIP ${CMAKE_BINARY_DIR}/${KREL_ZIP_NAME}.zip)
+set(KREL_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+add_custom_target(krel_zip ALL
+  COMMAND ${CMAKE_COMMAND}
+    -DSITE=${KREL_WEB_SITE}
+    -DZIP=${KREL_ZIP}
+    -DGAME_DIR=$<TARGET_FILE_DIR:krel>
+    -DPAGE=${PROJECT_SOURCE_DIR}/dist/web
+    -DICON=${PROJECT_SOURCE_DIR}/dist/krel.svg
+    -DVERSION=${PROJECT_VERSION}
+    -DFONT_LICENCE=${KREL_DEJAVU_COPYRIGHT}
+    -DTHIRD_PARTY=${KREL_THIRD_PARTY}
+    -P ${CMAKE_CURRENT_LIST_DIR}/WebZip.cmake
+  BYPRODUCTS ${KREL_ZIP}
+  COMMENT "Packing ${KREL_ZIP_NAME}.zip"
+  VERBATIM)
+add_dependencies(krel_zip krel)
+
+if(KREL_TESTS)
+  # The page in headless Chromium, one test per group of cases; the menu and the error
+  # box are compared with the Linux game's.
+  set(KREL_LINUX_GAME "" CACHE FILEPATH "The Linux game whose pictures the page must match")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  enable_testing()
+  foreach(group Page Viewports Offline)
+    add_test(NAME web.${group}
+      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_web.${group}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/e2e)
+    set_tests_properties(web.${group} PROPERTIES
+      ENVIRONMENT "KREL_WEB_SITE=${KREL_WEB_SITE};KREL_LINUX_BIN=${KREL_LINUX_GAME};KREL_E2E_OUT=${CMAKE_BINARY_DIR}/e2e-out"
+      TIMEOUT 600
+      LABELS web)
+  endforeach()
+endif()
