@@ -16,7 +16,7 @@ WEB_PORT ?= 8080
 # Debian's node modules (acorn) there.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: deps build run test check bench fuzz install package windows web web-run clean
+.PHONY: deps build run test check bench fuzz install package windows web web-run web-bench clean
 
 # Each target installs only what it needs; see the groups in scripts/install-deps.sh.
 deps:
@@ -43,7 +43,7 @@ test:
 	@# The page in headless Chromium (label web), its menu compared with the Linux game's.
 	@# The release tree serves: the tests build nothing of their own.
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DKREL_LINUX_GAME=$(CURDIR)/$(TEST_BUILD)/krel
+	  -DKREL_TESTS=ON -DKREL_LINUX_GAME=$(CURDIR)/$(TEST_BUILD)/krel
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) -L web
 
@@ -97,6 +97,14 @@ web:
 # The page served on this machine only; the address is printed.
 web-run: web
 	python3 scripts/serve-web.py $(WEB_BUILD)/site $(WEB_PORT)
+
+# The page's budgets (size, first frame, CPU against a bare SDL page) in headless
+# Chromium.
+web-bench:
+	@bash scripts/install-deps.sh web
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_BENCH=ON
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	python3 bench/web.py $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) \

@@ -65,12 +65,19 @@ add_dependencies(krel krel_web_data)
 set(KREL_WEB_LIBRARY_FUNCTIONS ${CMAKE_BINARY_DIR}/library-functions.json)
 file(WRITE ${KREL_WEB_LIBRARY_FUNCTIONS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(krel PROPERTIES SUFFIX .js
-  LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js)
+  LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js;${CMAKE_CURRENT_LIST_DIR}/web/asyncify-remove.txt")
 target_link_options(krel PRIVATE
   --preload-file ${KREL_WEB_DATA}@/
   # The loop sleeps through emscripten_sleep: the page's event loop runs between
-  # frames, and the game's stack waits across it.
+  # frames, and the game's stack waits across it. Asyncify instruments every function
+  # that might be on the stack at a sleep; the list names those that never can be (the
+  # face's rasteriser, the mixer, the blitters, memory and strings, the renderer and
+  # pads the page does not use; SDL_AtomicLock sleeps only when another thread holds
+  # the lock, and the page has one thread), which takes a sixth off the wasm.
   -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/web/asyncify-remove.txt
+  # Smallest code at the link, where Asyncify's instrumentation is optimised.
+  -Oz
   -sALLOW_MEMORY_GROWTH
   # The end of main ends the program, and the page hears of it (Module.onExit) to show
   # its end screen.
@@ -100,6 +107,19 @@ add_custom_target(krel_zip ALL
   COMMENT "Packing ${KREL_ZIP_NAME}.zip"
   VERBATIM)
 add_dependencies(krel_zip krel)
+
+if(KREL_BENCH)
+  # The floor the page's CPU is measured against (bench/web.py): SDL alone, in a page
+  # of its own beside the game's folder.
+  set(KREL_WEB_BENCH_DIR ${CMAKE_BINARY_DIR}/bench-web)
+  add_executable(bare_sdl ${PROJECT_SOURCE_DIR}/bench/web_bare_sdl.cpp)
+  target_link_libraries(bare_sdl PRIVATE krel_sdl2)
+  set_target_properties(bare_sdl PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${KREL_WEB_BENCH_DIR})
+  target_link_options(bare_sdl PRIVATE -sENVIRONMENT=web
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KREL_WEB_LIBRARY_FUNCTIONS}
+    --js-library ${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js)
+  configure_file(${PROJECT_SOURCE_DIR}/bench/web_bare.html ${KREL_WEB_BENCH_DIR}/index.html COPYONLY)
+endif()
 
 if(KREL_TESTS)
   # The page in headless Chromium, one test per group of cases; the menu and the error

@@ -13,7 +13,7 @@ file(COPY ${levels} DESTINATION ${DATA})
 execute_process(
   COMMAND ${PYFTSUBSET} ${FONT}
     --unicodes=U+0020-007E,U+00A0-00FF,U+0400-045F,U+2010-2027,U+2116
-    --layout-features=* --hinting --legacy-kern --name-IDs=* --notdef-outline
+    --layout-features=* --hinting --legacy-kern --name-IDs=* --notdef-outline --drop-tables+=FFTM
     --output-file=${DATA}/fonts/DejaVuSans.ttf
   RESULT_VARIABLE failed)
 if(failed)
