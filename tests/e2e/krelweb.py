@@ -352,10 +352,14 @@ class Browser:
     def tap(self, point):
         self.swipe(point, point, steps=0)
 
-    def click(self, point):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
-                      button="left", clickCount=1)
+    def click(self, point, count=1):
+        for n in range(1, count + 1):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
+                          button="left", clickCount=n)
+
+    def double_click(self, point):
+        self.click(point, count=2)
 
     def canvas_rect(self):
         """Where the canvas shows on the page: (left, top, width, height)."""

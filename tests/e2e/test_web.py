@@ -44,6 +44,9 @@ _LEVELS_SCRIPT = """(() => {
 })();"""
 
 
+AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+
+
 def snake_left_of_column(frame, column):
     """Some cell left of the snake's start column is no longer earth: it turned left."""
     return any(not is_earth(frame.pixel(*cell_pixel(x, y)))
@@ -120,7 +123,10 @@ class Page(PageTestCase):
 
     def test_enter_starts_arrows_steer_and_the_page_never_scrolls(self):
         self.open({1: earth_level()})
+        # The browser lets sound start only with the player's first key.
+        self.assertEqual(self.page(AUDIO_STATE), "suspended")
         self.play()
+        self.browser.wait_for(lambda: self.page(AUDIO_STATE) == "running", "sound after a key")
         self.browser.wait_frame(lambda f: is_earth(f.pixel(*cell_pixel(*tail_of(1)))),
                                 "the snake to move")
         self.shot("play.png")
@@ -154,6 +160,23 @@ class Page(PageTestCase):
         self.browser.wait_frame(box_shown, "the Esc box again")
         self.browser.press("KeyY")
         self.wait_menu("the menu after Yes")
+
+    def test_f11_and_a_double_click_ask_for_full_screen_where_esc_still_asks(self):
+        full = "!!document.fullscreenElement"
+        self.open({1: earth_level()})
+        self.browser.press("F11")
+        self.browser.wait_for(lambda: self.page(full), "full screen after F11")
+        self.play()
+        self.browser.press("Escape")
+        self.browser.wait_frame(box_shown, "the Esc box in full screen")
+        self.assertTrue(self.page(full), "Esc asked the game, not the browser")
+        self.browser.press("KeyN")
+        self.browser.wait_frame(lambda f: not box_shown(f), "the box to close")
+        self.browser.press("F11")
+        self.browser.wait_for(lambda: not self.page(full), "a window again after F11")
+        left, top, width, height = self.browser.canvas_rect()
+        self.browser.double_click((left + width / 2, top + height / 2))
+        self.browser.wait_for(lambda: self.page(full), "full screen after a double-click")
 
     def test_exit_ends_in_a_page_with_play_again(self):
         self.open()
@@ -235,8 +258,10 @@ class Viewports(PageTestCase):
                                   " !== 'none'"), "the Esc button on a phone")
         left, top, width, height = self.browser.canvas_rect()
         middle = (left + width / 2, top + height / 2)
+        self.assertEqual(self.page(AUDIO_STATE), "suspended")
         self.browser.tap(middle)
         self.browser.wait_frame(play_screen, "the play screen after a tap")
+        self.browser.wait_for(lambda: self.page(AUDIO_STATE) == "running", "sound after a tap")
         self.browser.wait_frame(lambda f: is_earth(f.pixel(*cell_pixel(*tail_of(1)))),
                                 "the snake to move")
         self.browser.swipe(middle, (middle[0] - 80, middle[1]))
