@@ -5,9 +5,7 @@ folder (the zip's contents), KREL_LINUX_BIN the Linux game the menu is compared 
 import base64
 import json
 import os
-import shutil
 import tempfile
-import time
 import unittest
 
 import krelweb
