@@ -36,21 +36,21 @@ add_subdirectory(src)
 set(KREL_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
 set(KREL_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
   "The DejaVu fonts' licence")
-# The levels packed with the page; a test build points this at a folder of its own
-# (a broken level, say) to see what the page shows.
-set(KREL_WEB_LEVELS ${KREL_RUN_DIR} CACHE PATH "The folder whose *.lev files the page packs")
 find_program(KREL_PYFTSUBSET pyftsubset REQUIRED)
 
 # What the game reads, laid out as its file system in the page: pictures and sounds in
 # /assets (beside the program, as SDL_GetBasePath gives "/"), the levels in the working
 # folder "/", the face in /fonts. Laid out on every build, as the tools' outputs come
-# from a build this one cannot see into.
+# from a build this one cannot see into; the stamp changes only with the files, and the
+# link, which packs them, follows it.
 set(KREL_WEB_DATA ${CMAKE_BINARY_DIR}/web-data)
+set(KREL_WEB_DATA_STAMP ${CMAKE_BINARY_DIR}/web-data.stamp)
 add_custom_target(krel_web_data
   COMMAND ${CMAKE_COMMAND}
     -DDATA=${KREL_WEB_DATA}
+    -DSTAMP=${KREL_WEB_DATA_STAMP}
     -DASSETS=${KREL_ASSET_DIR}
-    -DLEVELS=${KREL_WEB_LEVELS}
+    -DLEVELS=${KREL_RUN_DIR}
     -DFONT=${KREL_DEJAVU_DIR}/DejaVuSans.ttf
     -DPYFTSUBSET=${KREL_PYFTSUBSET}
     -P ${CMAKE_CURRENT_LIST_DIR}/WebData.cmake
@@ -65,7 +65,7 @@ add_dependencies(krel krel_web_data)
 set(KREL_WEB_LIBRARY_FUNCTIONS ${CMAKE_BINARY_DIR}/library-functions.json)
 file(WRITE ${KREL_WEB_LIBRARY_FUNCTIONS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(krel PROPERTIES SUFFIX .js
-  LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js;${CMAKE_CURRENT_LIST_DIR}/web/asyncify-remove.txt")
+  LINK_DEPENDS "${KREL_WEB_DATA_STAMP};${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js;${CMAKE_CURRENT_LIST_DIR}/web/asyncify-remove.txt")
 target_link_options(krel PRIVATE
   --preload-file ${KREL_WEB_DATA}@/
   # The loop sleeps through emscripten_sleep: the page's event loop runs between
@@ -85,7 +85,6 @@ target_link_options(krel PRIVATE
   -sENVIRONMENT=web
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KREL_WEB_LIBRARY_FUNCTIONS}
   --js-library ${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js
-  -sEXPORTED_RUNTIME_METHODS=[callMain]
 )
 
 # The release: the page at the zip's root with everything it loads beside it.

@@ -48,6 +48,8 @@
   // Ctrl, Alt or Meta and the function keys stay the browser's, except F11, which
   // asks for full screen through the page.
   function ownKey(e) {
+    // The end page is a plain page: Enter or Space presses its button.
+    if (body.classList.contains('ended')) return;
     if (e.code === 'F11') {
       e.preventDefault();
       e.stopImmediatePropagation();

@@ -1,8 +1,8 @@
 'use strict';
 // Keeps the game's files for play without a network: all of them on the first visit,
-// then each answered from the copy kept. A new version has a cache of its own, and
-// the old ones go when it takes over.
-const CACHE = 'krel-@VERSION@';
+// then each answered from the copy kept. Each build has a cache of its own (named by
+// its files' contents), and the old ones go when it takes over.
+const CACHE = 'krel-@VERSION@-@BUILD_HASH@';
 const FILES = ['./', 'index.html', 'page.js', 'krel.js', 'krel.wasm', 'krel.data', 'krel.svg',
                'manifest.webmanifest'];
 

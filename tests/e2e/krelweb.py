@@ -324,8 +324,10 @@ class Browser:
     def key(self, name, kind):
         code, key, vk = KEYS[name]
         params = {"type": kind, "code": code, "key": key, "windowsVirtualKeyCode": vk}
-        if kind == "keyDown" and len(key) == 1:
-            params["text"] = key
+        # Keys that type: a browser's default actions (a button pressed by Enter) come
+        # from the text.
+        if kind == "keyDown" and (len(key) == 1 or key == "Enter"):
+            params["text"] = "\r" if key == "Enter" else key
         self.call("Input.dispatchKeyEvent", **params)
 
     def hold(self, *names, seconds=HOLD_SECONDS):

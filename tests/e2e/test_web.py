@@ -6,6 +6,7 @@ import base64
 import json
 import os
 import tempfile
+import time
 import unittest
 
 import krelweb
@@ -41,6 +42,24 @@ _LEVELS_SCRIPT = """(() => {
   });
 })();"""
 
+
+# A pad of the browser's standard layout, plugged in: the page sees it through
+# navigator.getGamepads() and the connection event, as it would a real one.
+_PLUG_PAD = """(() => {
+  const pad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+               axes: [0, 0, 0, 0],
+               buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+  navigator.getGamepads = () => [pad];
+  window.krelPad = pad;
+  const plugged = new Event('gamepadconnected');
+  plugged.gamepad = pad;
+  window.dispatchEvent(plugged);
+})()"""
+_PAD_BUTTON = """((button, down) => {
+  window.krelPad.buttons[button] = {pressed: down, value: down ? 1 : 0};
+  window.krelPad.timestamp++;
+})(%d, %s)"""
+PAD_A, PAD_LEFT = 0, 14  # the standard layout's buttons
 
 AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
 
@@ -176,6 +195,18 @@ class Page(PageTestCase):
         self.browser.double_click((left + width / 2, top + height / 2))
         self.browser.wait_for(lambda: self.page(full), "full screen after a double-click")
 
+    def test_a_pad_starts_and_steers(self):
+        self.open({1: earth_level()})
+        self.page(_PLUG_PAD)
+        for button, shown, what in [
+                (PAD_A, play_screen, "the play screen after A"),
+                (PAD_LEFT, lambda f: snake_left_of_column(f, head_of(1)[0]),
+                 "the snake to turn left on the d-pad")]:
+            self.page(_PAD_BUTTON % (button, "true"))
+            time.sleep(krelweb.HOLD_SECONDS)
+            self.page(_PAD_BUTTON % (button, "false"))
+            self.browser.wait_frame(shown, what)
+
     def test_exit_ends_in_a_page_with_play_again(self):
         self.open()
         self.browser.hold("ArrowDown")
@@ -190,6 +221,14 @@ class Page(PageTestCase):
                          ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
         self.browser.click(rect)
         self.wait_menu("the menu after Play again")
+        # The button takes the keyboard too.
+        self.browser.hold("ArrowDown")
+        self.browser.wait_frame(menu_exit_highlighted, "the exit entry")
+        self.browser.hold("Enter")
+        self.browser.wait_for(lambda: self.page("document.body.classList.contains('ended')"),
+                              "the end screen again")
+        self.browser.press("Enter")
+        self.wait_menu("the menu after Enter on Play again")
 
     def test_hidden_or_unfocused_page_stops_the_ticks(self):
         hide = {"hidden": "Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});"
