@@ -8,7 +8,9 @@
 
 namespace {
 
-void Present(void* window) { SDL_UpdateWindowSurface(static_cast<SDL_Window*>(window)); }
+void Present(void* window) {
+  SDL_UpdateWindowSurface(static_cast<SDL_Window*>(window));
+}
 
 }  // namespace
 
