@@ -23,6 +23,7 @@ endforeach()
 file(COPY_FILE ${FONT_LICENCE} ${SITE}/licences/DejaVu.txt)
 foreach(pair
     "SDL2-2.32.10/LICENSE.txt:SDL2.txt"
+    "SDL2-2.32.10/src/video/yuv2rgb/LICENSE:SDL2-yuv2rgb.txt"
     "SDL2_ttf-2.24.0/LICENSE.txt:SDL2_ttf.txt"
     "SDL2_mixer-2.8.1/LICENSE.txt:SDL2_mixer.txt"
     "freetype-2.13.3/LICENSE.TXT:FreeType.txt"
