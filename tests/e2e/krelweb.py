@@ -184,14 +184,20 @@ class Browser:
              "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.stderr = []
-        port = self._devtools_port()
-        threading.Thread(target=self._drain, daemon=True).start()
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as r:
-            pages = [t for t in json.load(r) if t["type"] == "page"]
-        self.socket = WebSocket(pages[0]["webSocketDebuggerUrl"])
-        for domain in ("Page", "Runtime", "Log"):
-            self.call(f"{domain}.enable")
-        self.set_viewport(*viewport)
+        self.socket = None
+        try:
+            port = self._devtools_port()
+            threading.Thread(target=self._drain, daemon=True).start()
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as r:
+                pages = [t for t in json.load(r) if t["type"] == "page"]
+            self.socket = WebSocket(pages[0]["webSocketDebuggerUrl"])
+            for domain in ("Page", "Runtime", "Log"):
+                self.call(f"{domain}.enable")
+            self.set_viewport(*viewport)
+        except BaseException:
+            # No browser left behind by a start that failed half way.
+            self.close()
+            raise
 
     def _devtools_port(self):
         end = time.monotonic() + 30
@@ -211,7 +217,8 @@ class Browser:
 
     def close(self):
         try:
-            self.socket.close()
+            if self.socket:
+                self.socket.close()
         finally:
             self.process.kill()
             self.process.wait()
