@@ -10,8 +10,13 @@ FUZZ_SECONDS ?= 300
 WINDOWS_BUILD := build-windows
 WINDOWS_TEST_BUILD := build-test-windows
 WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
+WEB_BUILD := build-web
+WEB_PORT ?= 8080
+# Debian's emscripten runs its JavaScript tools on the machine's node, which must find
+# Debian's node modules (acorn) there.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: deps build run test check bench fuzz install package windows clean
+.PHONY: deps build run test check bench fuzz install package windows web web-run web-bench clean
 
 # Each target installs only what it needs; see the groups in scripts/install-deps.sh.
 deps:
@@ -35,6 +40,12 @@ test:
 	  -DCMAKE_BUILD_TYPE=Release -DKREL_LINUX_GAME=$(CURDIR)/$(TEST_BUILD)/krel
 	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
 	cd $(WINDOWS_TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@# The page in headless Chromium (label web), its menu compared with the Linux game's.
+	@# The release tree serves: the tests build nothing of their own.
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DKREL_TESTS=ON -DKREL_LINUX_GAME=$(CURDIR)/$(TEST_BUILD)/krel
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) -L web
 
 # The quick loop: the suites that need no window, on the test build.
 check:
@@ -76,6 +87,25 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release -DKREL_TESTS=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
+# The browser release, built with emscripten: $(WEB_BUILD)/krel-<version>-web.zip, its
+# folder in $(WEB_BUILD)/site.
+web:
+	@bash scripts/install-deps.sh web
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page served on this machine only; the address is printed.
+web-run: web
+	python3 scripts/serve_web.py $(WEB_BUILD)/site $(WEB_PORT)
+
+# The page's budgets (size, first frame, CPU against a bare SDL page) in headless
+# Chromium.
+web-bench:
+	@bash scripts/install-deps.sh web
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_BENCH=ON
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	python3 bench/web.py $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) \
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) \
 	  $(WINDOWS_TEST_BUILD)

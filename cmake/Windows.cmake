@@ -1,35 +1,12 @@
 # The Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64-x86_64.cmake).
-include(ExternalProject)
-
-include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeps.cmake)
-add_library(krel_sdl2 INTERFACE)
-target_link_libraries(krel_sdl2 INTERFACE SDL2::SDL2-static)
-add_library(krel_sdl2_ttf INTERFACE)
-target_link_libraries(krel_sdl2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
-add_library(krel_sdl2_mixer INTERFACE)
-target_link_libraries(krel_sdl2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
+set(KREL_DEPS_FOR Windows)
+include(${CMAKE_CURRENT_LIST_DIR}/VendoredDeps.cmake)
 
 # Every program needs no DLL beyond Windows' own: the C++ run-time, libgcc and
 # winpthreads go inside it. A release carries no symbols.
 add_link_options(-static $<$<CONFIG:Release>:-s>)
 
-# The asset maker and the level compiler, built with the build machine's compiler
-# from this same tree and run there; the game takes their pictures, sounds and
-# levels as they come.
-set(KREL_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
-ExternalProject_Add(krel_host_tools
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${KREL_HOST_TOOLS_DIR}
-  CMAKE_ARGS -DKREL_TOOLS_ONLY=ON -DKREL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${KREL_HOST_TOOLS_DIR}/generated/WindowIcon.cpp)
-set(KREL_ASSET_DIR ${KREL_HOST_TOOLS_DIR}/assets)
-set(KREL_RUN_DIR ${KREL_HOST_TOOLS_DIR}/run)
-set(KREL_WINDOW_ICON_SOURCE ${KREL_HOST_TOOLS_DIR}/generated/WindowIcon.cpp)
-add_custom_target(krel_assets DEPENDS krel_host_tools)
-add_custom_target(krel_levels DEPENDS krel_host_tools)
-add_custom_target(krel_window_icon DEPENDS krel_host_tools)
+include(${CMAKE_CURRENT_LIST_DIR}/HostTools.cmake)
 
 add_subdirectory(src/common)
 add_subdirectory(src/os)

@@ -1,4 +1,6 @@
 # Lays out the Windows release folder and packs it into the zip (cmake -P).
+include(${CMAKE_CURRENT_LIST_DIR}/ZipParts.cmake)
+
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/assets ${STAGE}/fonts ${STAGE}/licences)
 file(COPY ${GAME} DESTINATION ${STAGE})
@@ -9,19 +11,8 @@ file(GLOB levels ${LEVELS}/*.lev)
 file(COPY ${levels} DESTINATION ${STAGE})
 file(COPY ${FONT} DESTINATION ${STAGE}/fonts)
 file(COPY_FILE ${FONT_LICENCE} ${STAGE}/fonts/LICENSE-DejaVu.txt)
-foreach(pair
-    "SDL2-2.32.10/LICENSE.txt:SDL2.txt"
-    "SDL2-2.32.10/src/hidapi/LICENSE-bsd.txt:SDL2-hidapi.txt"
-    "SDL2-2.32.10/src/video/yuv2rgb/LICENSE:SDL2-yuv2rgb.txt"
-    "SDL2_ttf-2.24.0/LICENSE.txt:SDL2_ttf.txt"
-    "SDL2_mixer-2.8.1/LICENSE.txt:SDL2_mixer.txt"
-    "freetype-2.13.3/LICENSE.TXT:FreeType.txt"
-    "freetype-2.13.3/docs/FTL.TXT:FreeType-FTL.txt")
-  string(REPLACE ":" ";" pair "${pair}")
-  list(GET pair 0 from)
-  list(GET pair 1 to)
-  file(COPY_FILE ${THIRD_PARTY}/${from} ${STAGE}/licences/${to})
-endforeach()
+krel_copy_vendored_licences(${STAGE}/licences
+  "SDL2-2.32.10/src/hidapi/LICENSE-bsd.txt:SDL2-hidapi.txt")
 # What the toolchain links in statically, as its Debian packages give the notices.
 file(COPY_FILE ${MINGW_LICENCE} ${STAGE}/licences/mingw-w64.txt)
 file(COPY_FILE ${GCC_LICENCE} ${STAGE}/licences/GCC-runtime.txt)
@@ -32,9 +23,4 @@ file(WRITE ${STAGE}/README.txt "${text}")
 
 get_filename_component(parent ${STAGE} DIRECTORY)
 get_filename_component(folder ${STAGE} NAME)
-file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --mtime=2000-01-01 ${folder}
-  WORKING_DIRECTORY ${parent} RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "Packing ${ZIP} failed")
-endif()
+krel_pack_zip(${ZIP} ${parent} ${folder})

@@ -7,6 +7,8 @@
 #   install-deps.sh package   build, plus the Debian packaging tools
 #   install-deps.sh fuzz      build, plus clang and its libFuzzer
 #   install-deps.sh windows   build, plus the mingw-w64 cross compiler and Wine
+#   install-deps.sh web       build, plus emscripten, headless Chromium and what the page's
+#                             tests and font subset need
 # Several groups may be named at once. Does nothing when all of them are present.
 #   install-deps.sh --list GROUP...   prints the packages the groups stand for, one a
 #                                     line, and installs nothing
@@ -51,6 +53,10 @@ windows=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils
   wine wine64 googletest
 )
+# The browser build: Debian's emscripten (its frozen system-library cache, nothing
+# fetched) and fonttools to cut the face down to the glyphs the game draws; for the
+# page's tests, headless Chromium, driven over its DevTools socket from Python.
+web=(emscripten fonttools chromium python3)
 
 list=false
 if [ "${1:-}" = --list ]; then
@@ -63,14 +69,15 @@ for group in "$@"; do
   case "$group" in
     build) ;;
     check) packages+=("${check[@]}") ;;
-    # make test builds and checks the package and the Windows build too
-    test) packages+=("${test[@]}" "${package[@]}" "${windows[@]}") ;;
+    # make test builds and checks the package, the Windows build and the web page too
+    test) packages+=("${test[@]}" "${package[@]}" "${windows[@]}" "${web[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
     package) packages+=("${package[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
+    web) packages+=("${web[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group '$group' (build, check, test, bench, package, fuzz, windows)" >&2
+      echo "install-deps.sh: unknown group '$group' (build, check, test, bench, package, fuzz, windows, web)" >&2
       exit 2
       ;;
   esac

@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "os/Announce.h"
 #include "shell/Events.h"
 #include "shell/Font.h"
 
@@ -211,6 +212,7 @@ int DrawnDialogs::Run(const Box& box) {
   const bool cursorWas = display_.CursorShown();
   display_.ShowCursor(true);
   show(0);
+  AnnounceBox(box.caption, box.text);
   OpenBox open(buttons, display_, show);
 
   SDL_Event e;
@@ -220,6 +222,7 @@ int DrawnDialogs::Run(const Box& box) {
       open.answer = -1;
     }
   }
+  AnnounceBox("", "");
   display_.ClearOverlay();
   display_.ShowCursor(cursorWas);
   return open.answer < 0 ? -1 : open.answer;

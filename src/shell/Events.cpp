@@ -11,16 +11,18 @@ void HandleWindowEvent(const SDL_WindowEvent& w, EventTarget& target) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       target.SetApplicationActive(true);
       break;
+    // A page in a hidden tab is hidden, not minimized, and may keep the focus.
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
       target.SetApplicationActive(false);
       break;
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
       target.SetApplicationActive(true);
       target.Repaint();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       target.Repaint();
       break;

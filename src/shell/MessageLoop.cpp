@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <thread>
 
+#include "os/Sleep.h"
 #include "shell/Events.h"
 
 namespace krel {
@@ -25,7 +25,7 @@ class FreePassClock {
     const auto due =
         start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                      std::chrono::duration<double>(double(passes_) / kFreePassesPerSecond));
-    std::this_thread::sleep_until(due);
+    SleepUntil(due);
   }
 
  private:

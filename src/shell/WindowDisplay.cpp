@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 #include "common/Errors.h"
+#include "os/Sleep.h"
 #include "shell/WindowIcon.h"
 
 namespace krel {
@@ -71,7 +71,7 @@ void WindowDisplay::WaitForRefresh() {
   // period starts the clock again instead of rushing to catch up.
   const auto now = std::chrono::steady_clock::now();
   if (now < nextRefresh_)
-    std::this_thread::sleep_until(nextRefresh_);
+    SleepUntil(nextRefresh_);
   else if (now - nextRefresh_ > period_)
     nextRefresh_ = now;
   nextRefresh_ += period_;

@@ -46,7 +46,8 @@ class InstallGroups(unittest.TestCase):
                               ("bench", {"xvfb", "weston", "python3"}),
                               ("package", {"dpkg-dev", "appstream"}),
                               # icoutils packs the exe's icon
-                              ("windows", {"g++-mingw-w64-x86-64-posix", "icoutils", "wine"})]:
+                              ("windows", {"g++-mingw-w64-x86-64-posix", "icoutils", "wine"}),
+                              ("web", {"emscripten", "chromium", "fonttools"})]:
             with self.subTest(target):
                 (groups,) = groups_asked_by(target)
                 packages = set(listed(*groups))

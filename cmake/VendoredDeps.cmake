@@ -1,11 +1,15 @@
-# The libraries of the Windows build, compiled from third_party/ with the same
-# toolchain, static, and installed into this build tree. They are built while
-# configuring so that find_package sees them; a stamp per library keeps a later
-# configure from building them again unless its sources or options changed.
+# The libraries of a cross build (Windows, the browser), compiled from third_party/
+# with the build's own toolchain, static, and installed into this build tree. They are
+# built while configuring so that find_package sees them; a stamp per library keeps a
+# later configure from building them again unless its sources or options changed
+# (SDL's configure alone takes minutes under emcc).
+# Set before including: KREL_DEPS_FOR, what the libraries are for (in messages); and,
+# where the build needs them, KREL_DEPS_C_FLAGS for every library's C files and
+# KREL_DEPS_KEY_FILES, files whose contents the stamps also follow.
 set(KREL_DEPS_DIR ${CMAKE_BINARY_DIR}/deps)
 set(KREL_DEPS_PREFIX ${KREL_DEPS_DIR}/install)
 file(MAKE_DIRECTORY ${KREL_DEPS_DIR})
-set(KREL_DEPS_JOBS 2 CACHE STRING "Parallel jobs for building the Windows libraries")
+set(KREL_DEPS_JOBS 2 CACHE STRING "Parallel jobs for building the vendored libraries")
 list(APPEND CMAKE_FIND_ROOT_PATH ${KREL_DEPS_PREFIX})
 list(APPEND CMAKE_PREFIX_PATH ${KREL_DEPS_PREFIX})
 
@@ -13,18 +17,27 @@ function(krel_build_dependency name source)
   set(build ${KREL_DEPS_DIR}/${name})
   set(stamp ${KREL_DEPS_DIR}/${name}.stamp)
   file(SHA256 ${source}/CMakeLists.txt source_hash)
-  set(key "${source} ${source_hash} ${ARGN} ${CMAKE_TOOLCHAIN_FILE}")
+  set(key "${source} ${source_hash} ${ARGN} ${CMAKE_TOOLCHAIN_FILE} ${KREL_DEPS_C_FLAGS}")
+  foreach(file ${KREL_DEPS_KEY_FILES})
+    file(SHA256 ${file} file_hash)
+    string(APPEND key " ${file_hash}")
+  endforeach()
+  set(c_flags)
+  if(KREL_DEPS_C_FLAGS)
+    set(c_flags "-DCMAKE_C_FLAGS=${KREL_DEPS_C_FLAGS}")
+  endif()
   if(EXISTS ${stamp})
     file(READ ${stamp} built_key)
     if(built_key STREQUAL key)
       return()
     endif()
   endif()
-  message(STATUS "Building ${name} for Windows (once per build tree; log in ${build}.log)")
+  message(STATUS "Building ${name} for ${KREL_DEPS_FOR} (once per build tree; log in ${build}.log)")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${source} -B ${build} -G ${CMAKE_GENERATOR}
             -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
             -DCMAKE_BUILD_TYPE=Release
+            ${c_flags}
             -DCMAKE_INSTALL_PREFIX=${KREL_DEPS_PREFIX}
             -DCMAKE_FIND_ROOT_PATH=${KREL_DEPS_PREFIX}
             -DCMAKE_PREFIX_PATH=${KREL_DEPS_PREFIX}
@@ -59,6 +72,14 @@ krel_build_dependency(SDL2_mixer ${KREL_THIRD_PARTY}/SDL2_mixer-2.8.1
   -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF
   ${krel_mixer_codecs_off} -DSDL2MIXER_WAVE=ON)
 
+# Emscripten's own system root has an SDL2 package that pulls its download-on-use port;
+# these are ours.
+set(SDL2_DIR ${KREL_DEPS_PREFIX}/lib/cmake/SDL2 CACHE PATH "The cross build's SDL2" FORCE)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
+foreach(library SDL2 SDL2_ttf SDL2_mixer)
+  string(TOLOWER krel_${library} target)
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${library}::${library}-static)
+endforeach()

@@ -1,0 +1,126 @@
+"""The page's budgets, measured in headless Chromium (make web-bench):
+
+- the whole page, every file it loads, compressed with gzip -9: at most 1.0 MB;
+- the first menu frame, from navigation to the menu on the canvas, median of fresh
+  browsers: at most 1.0 s;
+- the main thread's busy time in the menu and in play, against a bare SDL page that
+  presents an unchanged 800 x 600 surface each frame, measured in the same run: at most
+  1.5 times.
+
+Usage: web.py BUILD_DIR (a web tree configured with -DKREL_BENCH=ON). Prints the figures
+and exits 1 when a budget is broken."""
+
+import gzip
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests",
+                                "e2e"))
+from krelweb import Browser, Server  # noqa: E402
+from krelwin import MENU_START, SALMON, menu_start_highlighted, play_screen  # noqa: E402
+
+PAGE_BUDGET = 1_000_000
+FIRST_FRAME_BUDGET = 1.0
+CPU_BUDGET = 1.5
+FIRST_FRAME_RUNS = 5
+CPU_SECONDS = 5.0
+PAGE_FILES = ["index.html", "page.js", "krel.js", "krel.wasm", "krel.data", "krel.svg",
+              "manifest.webmanifest", "sw.js"]
+
+# Notes the page's clock when the highlighted menu entry first shows on the canvas,
+# looked for at every browser frame.
+_WATCH_MENU = """(() => {
+  const [left, top, right, bottom] = %s;
+  const want = %s;
+  function look() {
+    const c = document.getElementById('canvas');
+    if (c && c.width === 800) {
+      const d = c.getContext('2d').getImageData(left, top, right - left, bottom - top).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4)
+        if (Math.abs(d[i] - want[0]) <= 12 && Math.abs(d[i + 1] - want[1]) <= 12 &&
+            Math.abs(d[i + 2] - want[2]) <= 12) n++;
+      if (n > 80) { window.krelMenuAt = performance.now(); return; }
+    }
+    requestAnimationFrame(look);
+  }
+  requestAnimationFrame(look);
+})();""" % (list(MENU_START), list(SALMON))
+
+
+def page_size(site):
+    sizes = {}
+    for name in PAGE_FILES:
+        with open(os.path.join(site, name), "rb") as f:
+            sizes[name] = len(gzip.compress(f.read(), 9))
+    return sizes
+
+
+def first_menu_frame(url, logs):
+    with Browser(logs, "bench-first-frame") as b:
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=_WATCH_MENU)
+        b.navigate(url)
+        return b.wait_for(lambda: b.evaluate("window.krelMenuAt"), "the menu") / 1000
+
+
+def busy_share(browser, seconds=CPU_SECONDS):
+    """The main thread's busy time (every task on it) over `seconds`, as a share of it."""
+    def task_seconds():
+        metrics = browser.call("Performance.getMetrics")["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+    busy, start = task_seconds(), time.monotonic()
+    time.sleep(seconds)
+    return (task_seconds() - busy) / (time.monotonic() - start)
+
+
+def main():
+    build = sys.argv[1]
+    site = os.path.join(build, "site")
+    logs = os.path.join(build, "bench-web")
+    server = Server(build)
+    failed = []
+
+    sizes = page_size(site)
+    total = sum(sizes.values())
+    print("page, gzip -9: " + ", ".join(f"{n} {s / 1000:.0f} KB" for n, s in sizes.items()))
+    print(f"page total: {total / 1000:.0f} KB (budget {PAGE_BUDGET / 1000:.0f} KB)")
+    if total > PAGE_BUDGET:
+        failed.append("page size")
+
+    times = [first_menu_frame(server.url + "site/", logs) for _ in range(FIRST_FRAME_RUNS)]
+    median = statistics.median(times)
+    print(f"first menu frame: median {median:.2f} s of "
+          f"{', '.join(f'{t:.2f}' for t in times)} (budget {FIRST_FRAME_BUDGET:.1f} s)")
+    if median > FIRST_FRAME_BUDGET:
+        failed.append("first frame")
+
+    with Browser(logs, "bench-cpu-bare") as b:
+        b.call("Performance.enable")
+        b.navigate(server.url + "bench-web/")
+        b.wait_for(lambda: b.evaluate("document.getElementById('canvas').width === 800 &&"
+                                      " typeof Module.calledRun !== 'undefined'"), "the bare page")
+        bare = busy_share(b)
+    with Browser(logs, "bench-cpu-game") as b:
+        b.call("Performance.enable")
+        b.navigate(server.url + "site/")
+        b.wait_frame(menu_start_highlighted, "the menu")
+        menu = busy_share(b)
+        b.hold("Enter")
+        b.wait_frame(play_screen, "the play screen")
+        play = busy_share(b)
+    print(f"main thread busy: bare SDL page {bare:.1%}, menu {menu:.1%} "
+          f"({menu / bare:.2f} x), play {play:.1%} ({play / bare:.2f} x) (budget {CPU_BUDGET} x)")
+    if menu > CPU_BUDGET * bare or play > CPU_BUDGET * bare:
+        failed.append("CPU")
+
+    server.stop()
+    if failed:
+        print("over budget: " + ", ".join(failed))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

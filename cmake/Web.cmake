@@ -1,0 +1,125 @@
+# The browser build, compiled with emscripten (emcmake; `make web`): the game as wasm
+# with its files packed beside it, and a page that hosts it, packed into
+# krel-<version>-web.zip with index.html at its root.
+set(KREL_DEPS_FOR "the browser")
+# SDL 2.32 names EM_JS_DEPS, which this emscripten lacks; only JS exceptions are in
+# its library cache.
+set(KREL_DEPS_KEY_FILES ${CMAKE_CURRENT_LIST_DIR}/web/EmJsDeps.h)
+set(KREL_DEPS_C_FLAGS "-include ${KREL_DEPS_KEY_FILES} -fexceptions")
+include(${CMAKE_CURRENT_LIST_DIR}/VendoredDeps.cmake)
+
+# The game throws and catches its errors: JavaScript exceptions, the only kind Debian's
+# emscripten has prebuilt libraries for.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+include(${CMAKE_CURRENT_LIST_DIR}/HostTools.cmake)
+
+add_subdirectory(src/common)
+add_subdirectory(src/os)
+add_subdirectory(src/game)
+add_subdirectory(src)
+
+set(KREL_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
+set(KREL_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
+  "The DejaVu fonts' licence")
+find_program(KREL_PYFTSUBSET pyftsubset REQUIRED)
+
+# What the game reads, laid out as its file system in the page: pictures and sounds in
+# /assets (beside the program, as SDL_GetBasePath gives "/"), the levels in the working
+# folder "/", the face in /fonts. Laid out on every build, as the tools' outputs come
+# from a build this one cannot see into; the stamp changes only with the files, and the
+# link, which packs them, follows it.
+set(KREL_WEB_DATA ${CMAKE_BINARY_DIR}/web-data)
+set(KREL_WEB_DATA_STAMP ${CMAKE_BINARY_DIR}/web-data.stamp)
+add_custom_target(krel_web_data
+  COMMAND ${CMAKE_COMMAND}
+    -DDATA=${KREL_WEB_DATA}
+    -DSTAMP=${KREL_WEB_DATA_STAMP}
+    -DASSETS=${KREL_ASSET_DIR}
+    -DLEVELS=${KREL_RUN_DIR}
+    -DFONT=${KREL_DEJAVU_DIR}/DejaVuSans.ttf
+    -DPYFTSUBSET=${KREL_PYFTSUBSET}
+    -P ${CMAKE_CURRENT_LIST_DIR}/WebData.cmake
+  COMMENT "Laying out the page's packed files"
+  VERBATIM)
+add_dependencies(krel_web_data krel_host_tools)
+add_dependencies(krel krel_web_data)
+
+# SDL's audio and its JavaScript glue call these; its EM_JS_DEPS marks would name them,
+# but Debian's emscripten predates those marks. In a file: a make rule cannot pass the
+# dollar signs through.
+set(KREL_WEB_LIBRARY_FUNCTIONS ${CMAKE_BINARY_DIR}/library-functions.json)
+file(WRITE ${KREL_WEB_LIBRARY_FUNCTIONS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set_target_properties(krel PROPERTIES SUFFIX .js
+  LINK_DEPENDS "${KREL_WEB_DATA_STAMP};${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js;${CMAKE_CURRENT_LIST_DIR}/web/asyncify-remove.txt")
+target_link_options(krel PRIVATE
+  --preload-file ${KREL_WEB_DATA}@/
+  # The loop sleeps through emscripten_sleep: the page's event loop runs between
+  # frames, and the game's stack waits across it. Asyncify instruments every function
+  # that might be on the stack at a sleep; the list names those that never can be (the
+  # face's rasteriser, the mixer, the blitters, memory and strings, the renderer and
+  # pads the page does not use; SDL_AtomicLock sleeps only when another thread holds
+  # the lock, and the page has one thread), which takes a sixth off the wasm.
+  -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/web/asyncify-remove.txt
+  # Smallest code at the link, where Asyncify's instrumentation is optimised.
+  -Oz
+  -sALLOW_MEMORY_GROWTH
+  # The end of main ends the program, and the page hears of it (Module.onExit) to show
+  # its end screen.
+  -sEXIT_RUNTIME
+  -sENVIRONMENT=web
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KREL_WEB_LIBRARY_FUNCTIONS}
+  --js-library ${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js
+)
+
+# The release: the page at the zip's root with everything it loads beside it.
+set(KREL_ZIP_NAME krel-${PROJECT_VERSION}-web)
+set(KREL_ZIP ${CMAKE_BINARY_DIR}/${KREL_ZIP_NAME}.zip)
+set(KREL_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+add_custom_target(krel_zip ALL
+  COMMAND ${CMAKE_COMMAND}
+    -DSITE=${KREL_WEB_SITE}
+    -DZIP=${KREL_ZIP}
+    -DGAME_DIR=$<TARGET_FILE_DIR:krel>
+    -DPAGE=${PROJECT_SOURCE_DIR}/dist/web
+    -DICON=${PROJECT_SOURCE_DIR}/dist/krel.svg
+    -DVERSION=${PROJECT_VERSION}
+    -DFONT_LICENCE=${KREL_DEJAVU_COPYRIGHT}
+    -DTHIRD_PARTY=${KREL_THIRD_PARTY}
+    -P ${CMAKE_CURRENT_LIST_DIR}/WebZip.cmake
+  BYPRODUCTS ${KREL_ZIP}
+  COMMENT "Packing ${KREL_ZIP_NAME}.zip"
+  VERBATIM)
+add_dependencies(krel_zip krel)
+
+if(KREL_BENCH)
+  # The floor the page's CPU is measured against (bench/web.py): SDL alone, in a page
+  # of its own beside the game's folder.
+  set(KREL_WEB_BENCH_DIR ${CMAKE_BINARY_DIR}/bench-web)
+  add_executable(bare_sdl ${PROJECT_SOURCE_DIR}/bench/web_bare_sdl.cpp)
+  target_link_libraries(bare_sdl PRIVATE krel_sdl2)
+  set_target_properties(bare_sdl PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${KREL_WEB_BENCH_DIR})
+  target_link_options(bare_sdl PRIVATE -sENVIRONMENT=web
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KREL_WEB_LIBRARY_FUNCTIONS}
+    --js-library ${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js)
+  configure_file(${PROJECT_SOURCE_DIR}/bench/web_bare.html ${KREL_WEB_BENCH_DIR}/index.html COPYONLY)
+endif()
+
+if(KREL_TESTS)
+  # The page in headless Chromium, one test per group of cases; the menu and the error
+  # box are compared with the Linux game's.
+  set(KREL_LINUX_GAME "" CACHE FILEPATH "The Linux game whose pictures the page must match")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  enable_testing()
+  foreach(group Page Viewports Offline)
+    add_test(NAME web.${group}
+      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_web.${group}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/e2e)
+    set_tests_properties(web.${group} PROPERTIES
+      ENVIRONMENT "KREL_WEB_SITE=${KREL_WEB_SITE};KREL_LINUX_BIN=${KREL_LINUX_GAME};KREL_E2E_OUT=${CMAKE_BINARY_DIR}/e2e-out"
+      TIMEOUT 600
+      LABELS web)
+  endforeach()
+endif()

@@ -1,0 +1,32 @@
+# What both release zips do (their cmake -P scripts include this): the notices of the
+# vendored libraries built in, and packing with a fixed time stamp, so that the same
+# files always give the same zip.
+
+# Copies the notice of each vendored library into `dest`; "from:to" pairs in ARGN add
+# the build's own to the common ones.
+function(krel_copy_vendored_licences dest)
+  foreach(pair
+      "SDL2-2.32.10/LICENSE.txt:SDL2.txt"
+      "SDL2-2.32.10/src/video/yuv2rgb/LICENSE:SDL2-yuv2rgb.txt"
+      "SDL2_ttf-2.24.0/LICENSE.txt:SDL2_ttf.txt"
+      "SDL2_mixer-2.8.1/LICENSE.txt:SDL2_mixer.txt"
+      "freetype-2.13.3/LICENSE.TXT:FreeType.txt"
+      "freetype-2.13.3/docs/FTL.TXT:FreeType-FTL.txt"
+      ${ARGN})
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    file(COPY_FILE ${THIRD_PARTY}/${from} ${dest}/${to})
+  endforeach()
+endfunction()
+
+# Packs the entries in ARGN, paths relative to `dir`, into `zip`.
+function(krel_pack_zip zip dir)
+  file(REMOVE ${zip})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${ARGN}
+    WORKING_DIRECTORY ${dir} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "Packing ${zip} failed")
+  endif()
+endfunction()
