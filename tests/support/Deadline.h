@@ -12,27 +12,19 @@
 
 namespace krel::test {
 
-// A quit request from the window system: it ends the game's loop and closes an open
-// box.
-inline void PushQuit() {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  SDL_PushEvent(&e);
-}
-
 // Ends a wait on SDL's event queue (the game's loop, an open box) that a fault would
 // leave endless, with a quit request, and fails the test, saying what it was still
 // waiting for: when the test's script of events has run out with the wait still on,
-// or once `limit` has passed, for a wait that no script reaches. One per wait, made
+// or once kLimit has passed, for a wait that no script reaches. One per wait, made
 // before it starts and destroyed once it is over; needs SDL's events.
 class Deadline {
  public:
-  // Far above what any wait of the unit suites takes on a loaded machine, far below
-  // CTest's limit for them.
-  static constexpr std::chrono::seconds kLimit{10};
+  // The suites' longest wait, 200 passes of play, takes about 0.2 s on a loaded
+  // machine; a test with a few waits that all hang still ends within CTest's limit.
+  static constexpr std::chrono::seconds kLimit{5};
 
-  explicit Deadline(std::string waitingFor, std::chrono::milliseconds limit = kLimit)
-      : what_(std::move(waitingFor)), limit_(limit), watch_([this] { Watch(); }) {}
+  explicit Deadline(std::string waitingFor)
+      : what_(std::move(waitingFor)), watch_([this] { Watch(); }) {}
   ~Deadline() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -45,11 +37,10 @@ class Deadline {
     if (behind_ && SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 0)
       End(Ended::ByScript);
     if (ended_ == Ended::No) return;
-    ADD_FAILURE() << "Still waiting for " << what_
-                  << (ended_ == Ended::ByTime
-                          ? " after " + std::to_string(limit_.count()) + " ms"
-                          : std::string(" when its script of events had run out"))
-                  << ": ended it with a quit request";
+    ADD_FAILURE() << (ended_ == Ended::ByTime
+                          ? "Gave up after " + std::to_string(kLimit.count()) + " s"
+                          : std::string("The script of events ran out"))
+                  << " still waiting for " << what_ << "; a quit request ended the wait";
   }
   Deadline(const Deadline&) = delete;
   Deadline& operator=(const Deadline&) = delete;
@@ -69,19 +60,26 @@ class Deadline {
  private:
   enum class Ended { No, ByScript, ByTime };
 
+  // A quit request from the window system: it ends the game's loop and closes an
+  // open box.
+  static void PushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  }
+
   void End(Ended how) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (ended_ == Ended::No) ended_ = how;
   }
   void Watch() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (wake_.wait_for(lock, limit_, [this] { return over_; })) return;
+    if (wake_.wait_for(lock, kLimit, [this] { return over_; })) return;
     if (ended_ == Ended::No) ended_ = Ended::ByTime;
     PushQuit();
   }
 
   std::string what_;
-  std::chrono::milliseconds limit_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool over_ = false;
