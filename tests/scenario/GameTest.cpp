@@ -528,7 +528,9 @@ TEST_F(LoopWithSoundTest, LosingTheFocusStopsTheTicksAndHoldsTheSound) {
   clockHook = [&] {
     if (passesAfter >= 0) ++passesAfter;
   };
-  game->PlaySound(Sound::Boom);
+  // The longest sound, 0.39 s: the boom's 28 ms can be over before a loaded machine
+  // takes the focus event, and a sound that has ended is not held.
+  game->PlaySound(Sound::Worm);
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
