@@ -1,12 +1,12 @@
 # Every unit suite, once, for the Linux build (tests/CMakeLists.txt) and the Windows
 # build (tests/windows/CMakeLists.txt). A suite runs on both systems unless a reason
 # stands beside it. Each build sets KREL_TESTS_DIR and KREL_DATA_DRIVE (where the
-# suites see the build machine's files) and defines krel_register_suite(NAME), which
-# makes its tests, before including this file.
+# suites see the build machine's files) and defines krel_register_suite(NAME [TIMEOUT]),
+# which makes its tests, before including this file.
 
 # A suite from its common sources and its own system's.
 function(krel_suite name)
-  cmake_parse_arguments(PARSE_ARGV 1 suite "" "" "SOURCES;POSIX;WINDOWS;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT" "SOURCES;POSIX;WINDOWS;LINK")
   if(WIN32)
     set(sources ${suite_SOURCES} ${suite_WINDOWS})
   else()
@@ -20,7 +20,7 @@ function(krel_suite name)
     KREL_RUN_DIR="${KREL_DATA_DRIVE}${KREL_RUN_DIR}"
     KREL_LEVEL_SOURCE_DIR="${KREL_DATA_DRIVE}${PROJECT_SOURCE_DIR}/levels"
     KREL_VERSION="${PROJECT_VERSION}")
-  krel_register_suite(${name})
+  krel_register_suite(${name} ${suite_TIMEOUT})
 endfunction()
 
 krel_suite(game_test
@@ -37,7 +37,10 @@ krel_suite(levels_test
   # every system; they run the level compiler as a program of the build machine, and
   # under Wine they would add minutes and prove nothing more.
   POSIX levels/LevelCheckTest.cpp levels/LevelPlayTest.cpp levels/SnakePlanner.cpp
-  LINK krel_levelc_core krel_test_support)
+  LINK krel_levelc_core krel_test_support
+  # A level proved unwinnable searches every way through it: 10 s on a loaded machine,
+  # 35 s beside other builds.
+  TIMEOUT 180)
 
 krel_suite(shell_test
   SOURCES shell/ShellTest.cpp shell/BoxTextTest.cpp shell/DialogsTest.cpp shell/GamepadTest.cpp

@@ -194,6 +194,8 @@ TEST(TimeFormatTest, EveryLocaleReadsOnThePanel) {
   const Case cases[] = {
       {"ru_RU", "%T", "", "", "", "Время: 15:04:05"},
       {"en_US", "%r", "%I:%M:%S %p", "AM", "PM", "Время: 03:04:05 PM"},
+      // Words of 2-byte letters, which the face has.
+      {"el_GR", "%r", "%I:%M:%S %p", "πμ", "μμ", "Время: 03:04:05 μμ"},
       {"ja_JP", "%H時%M分%S秒", "%p%I時%M分%S秒", "午前", "午後", "Время: 15:04:05"},
       {"zh_CN", "%H时%M分%S秒", "%p %I时%M分%S秒", "上午", "下午", "Время: 15:04:05"},
       {"ko_KR", "%H시 %M분 %S초", "%p %I시 %M분 %S초", "오전", "오후", "Время: 15:04:05"},

@@ -20,6 +20,7 @@
 #include "presentation/Layout.h"
 #include "shell/Controls.h"
 #include "shell/DrawnDialogs.h"
+#include "support/Deadline.h"
 #include "support/FakeHost.h"
 #include "support/TestFiles.h"
 #include "support/VirtualPad.h"
@@ -40,6 +41,7 @@ class ScriptedDialogs final : public Dialogs {
   }
   void ShowError(const std::string& text, const std::string& caption) override {
     errors.push_back(caption + ": " + text);
+    if (whileOpen) whileOpen();
   }
   bool QuitRequested() const override { return quit; }
   std::function<void()> whileOpen;  // what the player does while the box is open
@@ -420,6 +422,29 @@ TEST_F(GameTest, KeysPressedForTheBoxDoNothingOnceItHasClosed) {
   EXPECT_EQ(state->mode, Mode::InGame) << "Enter pressed again does";
 }
 
+TEST_F(GameTest, KeysPressedForTheErrorBoxDoNothingOnceItHasClosed) {
+  WriteLevel(1, test::EarthLevel());
+  WriteLevel(10, test::EarthLevel());
+  StartNewGame();
+  state->level = 9;
+  StartLevel(*state);
+  Tick();
+  CompleteLevel(*state);
+  // 11.lev is missing: the box that says so is closed with Enter, which is still
+  // down when the menu comes back.
+  boxes.whileOpen = [this] { Hold(input::kConfirm); };
+  for (int i = 0; i < 100000 && boxes.errors.empty(); ++i) Pause(1);
+  ASSERT_EQ(boxes.errors, std::vector<std::string>{"Krel: File not found."});
+  ASSERT_EQ(state->mode, Mode::Menu);
+  Tick(3);
+  EXPECT_EQ(state->mode, Mode::Menu) << "the Enter that closed the box starts no game";
+  Hold(0);
+  Tick();
+  Hold(input::kConfirm);
+  Tick();
+  EXPECT_EQ(state->mode, Mode::InGame) << "Enter pressed again does";
+}
+
 // The real message loop, with SDL's event queue and nothing else of SDL.
 class LoopTest : public GameTest {
  protected:
@@ -436,6 +461,21 @@ class LoopTest : public GameTest {
     e.key.repeat = repeat ? 1 : 0;
     SDL_PushEvent(&e);
   }
+  // Runs the real loop until it ends, `script` called at each idle pass with its
+  // number; the window system asks to quit once the script's passes have run. A wait
+  // that the passes do not reach (a box, or the loop asleep on its queue) ends after
+  // a deadline, and fails the test. Returns the number of passes.
+  int Run(const std::string& waitingFor, int passes, const std::function<void(int)>& script) {
+    test::Deadline deadline(waitingFor);
+    int pass = 0;
+    clockHook = [&] {
+      script(++pass);
+      if (pass == passes) Push(SDL_QUIT);
+    };
+    RunMessageLoop(*game, pads.get());
+    clockHook = nullptr;
+    return pass;
+  }
   // A game in play, and Esc pressed and held: its press and a run of repeats queued.
   void PlayWithEscHeld() {
     WriteLevel(1, test::EarthLevel());
@@ -447,11 +487,7 @@ class LoopTest : public GameTest {
 
 TEST_F(LoopTest, IdlePassesTickUntilTheWindowSystemAsksToQuit) {
   // The clock is read once a pass: after 30 passes the window is closed.
-  int passes = 0;
-  clockHook = [&] {
-    if (++passes == 30) Push(SDL_QUIT);
-  };
-  RunMessageLoop(*game);
+  const int passes = Run("the quit request after 30 passes", 30, [](int) {});
   EXPECT_EQ(passes, 30) << "the quit request is seen before the next pass";
   EXPECT_EQ(display->Flips(), 30u) << "every pass in the menu is a tick that flips";
   EXPECT_FALSE(game->Ended()) << "the loop ended on the request, not by the menu";
@@ -459,12 +495,10 @@ TEST_F(LoopTest, IdlePassesTickUntilTheWindowSystemAsksToQuit) {
 
 TEST_F(LoopTest, AHeldEscOpensOneBoxAndAQuitRequestInABoxEndsTheLoop) {
   PlayWithEscHeld();
-  int passes = 0;
-  clockHook = [&] {
-    if (++passes == 10) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
-  };
   boxes.whileOpen = [&] { boxes.quit = boxes.questions.size() == 2; };
-  RunMessageLoop(*game);
+  Run("the second box, whose quit request ends the loop", 60, [](int pass) {
+    if (pass == 10) Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  });
   EXPECT_EQ(boxes.questions.size(), 2u) << "one box per press, none per repeat";
   EXPECT_TRUE(game->Ended()) << "the quit request in the box ended the loop";
   EXPECT_EQ(state->mode, Mode::InGame);
@@ -472,11 +506,7 @@ TEST_F(LoopTest, AHeldEscOpensOneBoxAndAQuitRequestInABoxEndsTheLoop) {
 
 TEST_F(LoopTest, AHeldEscAnsweredNoAsksNoMoreUntilPressedAgain) {
   PlayWithEscHeld();
-  int passes = 0;
-  clockHook = [&] {
-    if (++passes == 20) Push(SDL_QUIT);
-  };
-  RunMessageLoop(*game);
+  Run("the quit request after 20 passes", 20, [](int) {});
   EXPECT_EQ(boxes.questions.size(), 1u) << "the key's repeats after the answer ask nothing";
   EXPECT_EQ(state->mode, Mode::InGame);
 }
@@ -498,7 +528,9 @@ TEST_F(LoopWithSoundTest, LosingTheFocusStopsTheTicksAndHoldsTheSound) {
   clockHook = [&] {
     if (passesAfter >= 0) ++passesAfter;
   };
-  game->PlaySound(Sound::Boom);
+  // The longest sound, 0.39 s: the boom's 28 ms can be over before a loaded machine
+  // takes the focus event, and a sound that has ended is not held.
+  game->PlaySound(Sound::Worm);
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -523,18 +555,13 @@ class PadLoopTest : public LoopTest {
     pads = std::make_unique<Gamepads>();
     LoopTest::SetUp();
   }
-  // Runs the loop for `passes` idle passes, the clock moving 16 ms a pass; `script`
-  // is called at the start of each pass with its number. What the pad holds reaches
-  // the game at the next look at the event queue.
-  void Run(int passes, const std::function<void(int)>& script) {
-    int pass = 0;
-    clockHook = [&] {
+  // The loop with the clock moving 16 ms a pass. What the pad holds reaches the game
+  // at the next look at the event queue.
+  void Run(const std::string& waitingFor, int passes, const std::function<void(int)>& script) {
+    LoopTest::Run(waitingFor, passes, [&](int pass) {
       now += 16;
-      script(++pass);
-      if (pass == passes) Push(SDL_QUIT);
-    };
-    RunMessageLoop(*game, pads.get());
-    clockHook = nullptr;
+      script(pass);
+    });
   }
 
   std::optional<test::VirtualPad> pad;
@@ -548,7 +575,7 @@ TEST_F(PadLoopTest, ThePadPlaysTheMenuAndSteersWithTheDPadAndTheStick) {
     Direction afterDPad = Direction::Up, afterStick = Direction::Left,
               afterDiagonal = Direction::Up;
   } seen;
-  Run(200, [&](int pass) {
+  Run("the quit request after 200 passes", 200, [&](int pass) {
     switch (pass) {
       case 3:
         pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -606,7 +633,7 @@ TEST_F(PadLoopTest, BAsksToLeaveAndTheAThatAnsweredTheBoxStartsNoGame) {
     pad->Hold(SDL_CONTROLLER_BUTTON_A);
   };
   bool played = false, menuWhileHeld = false, playedAgain = false;
-  Run(100, [&](int pass) {
+  Run("A to answer the box, then the quit request after 100 passes", 100, [&](int pass) {
     if (pass == 3) pad->Hold(SDL_CONTROLLER_BUTTON_A);
     if (pass == 8) {
       played = state->mode == Mode::InGame;
@@ -629,7 +656,7 @@ TEST_F(PadLoopTest, BAsksToLeaveAndTheAThatAnsweredTheBoxStartsNoGame) {
 TEST_F(PadLoopTest, PadsPluggedInAndPulledOutWhileTheGameRunsAndTheKeysBeside) {
   std::vector<std::uint8_t> seen;
   std::vector<std::size_t> open;
-  Run(40, [&](int pass) {
+  Run("the quit request after 40 passes", 40, [&](int pass) {
     switch (pass) {
       case 3:
         pad.emplace();

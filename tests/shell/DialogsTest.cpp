@@ -1,11 +1,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/Display.h"
 #include "shell/DrawnDialogs.h"
+#include "support/Deadline.h"
 
 namespace krel {
 namespace {
@@ -63,7 +66,8 @@ struct Step {
   int releaseOn = -1;
 };
 
-// Boxes drawn on a headless display, answered by events queued once the box shows.
+// Boxes drawn on a headless display, answered by a script of events queued once the
+// box shows. A quit request queued behind them closes a box they leave open.
 class DialogsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
@@ -76,10 +80,29 @@ class DialogsTest : public ::testing::Test {
     display.onShow = [this](const SDL_Surface* shown) {
       if (shown == display.Surface() || script.empty()) return;
       cursorWhileOpen = display.CursorShown();
+      if (look) look(shown);
       boxes.push_back(ButtonsOn(shown));
       for (const Step& step : script) Queue(step, boxes.back());
       script.clear();
+      if (deadline) deadline->QuitBehindScript();
     };
+  }
+
+  // The question and the error box, each waiting for the script to answer it as
+  // `what` says.
+  Answer Confirm(const std::string& what) {
+    deadline.emplace(what);
+    const Answer answer = dialogs.Confirm("Хотите выйти?");
+    deadline.reset();
+    return answer;
+  }
+  void ShowError(const std::string& what) {
+    deadline.emplace(what);
+    dialogs.ShowError("File not found.", "Krel");
+    deadline.reset();
+  }
+  static int Pending() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 
   static SDL_Point Centre(const SDL_Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -99,6 +122,8 @@ class DialogsTest : public ::testing::Test {
   HeadlessDisplay display;
   DrawnDialogs dialogs{display};
   std::vector<Step> script;
+  std::function<void(const SDL_Surface*)> look;  // what the test sees when a box opens
+  std::optional<test::Deadline> deadline;
   std::vector<std::vector<SDL_Rect>> boxes;  // the buttons of each box shown
   bool cursorWhileOpen = false;
 };
@@ -143,9 +168,8 @@ TEST_F(DialogsTest, EachWayOfAnsweringTheQuestion) {
   };
   for (const Case& c : cases) {
     script = c.steps;
-    EXPECT_EQ(dialogs.Confirm("Хотите выйти?"), c.answer) << c.name;
-    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0)
-        << c.name << ": every step was taken by the box";
+    EXPECT_EQ(Confirm(std::string("the answer by ") + c.name), c.answer) << c.name;
+    EXPECT_EQ(Pending(), 0) << c.name << ": every step was taken by the box";
   }
   ASSERT_EQ(boxes.size(), std::size(cases));
   EXPECT_EQ(boxes.front().size(), 2u) << "Yes and No";
@@ -158,15 +182,12 @@ TEST_F(DialogsTest, TheBoxLiesOverTheFrameWhichStaysAsItWas) {
     for (int x = 0; x < 800; ++x) before.push_back(Pixel(display.Surface(), x, y));
   const SDL_Surface* onScreen = display.onScreen.get();
   bool covered = false, centred = false;
-  display.onShow = [&](const SDL_Surface* shown) {
-    if (shown == display.Surface()) return;
-    cursorWhileOpen = display.CursorShown();
+  look = [&](const SDL_Surface* shown) {
     covered = Pixel(shown, 400, 300) != 0x204060;
     centred = Pixel(shown, 5, 5) == 0x204060 && Pixel(shown, 795, 595) == 0x204060;
-    SDL_Event e = Key(SDLK_RETURN, SDL_SCANCODE_RETURN);
-    SDL_PushEvent(&e);
   };
-  dialogs.ShowError("File not found.", "Krel");
+  script = {{Key(SDLK_RETURN, SDL_SCANCODE_RETURN)}};
+  ShowError("Enter to close the error box");
   EXPECT_TRUE(covered);
   EXPECT_TRUE(centred);
   EXPECT_TRUE(cursorWhileOpen) << "the pointer shows while a box is open";
@@ -190,21 +211,20 @@ TEST_F(DialogsTest, TheErrorBoxClosesWithOkEnterOrEscAndHasAnErrorMark) {
   for (const Step& step : steps) {
     // Y and N mean nothing to an error box: the step after them closes it.
     script = {{Key(SDLK_y, SDL_SCANCODE_Y)}, {Key(SDLK_n, SDL_SCANCODE_N)}, step};
-    dialogs.ShowError("File not found.", "Krel");
-    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+    ShowError("the error box to close on its step " + std::to_string(&step - steps));
+    EXPECT_EQ(Pending(), 0);
   }
   EXPECT_EQ(boxes.back().size(), 1u) << "one OK button";
-  display.onShow = [&](const SDL_Surface* shown) {
-    if (shown == display.Surface()) return;
+  look = [&](const SDL_Surface* shown) {
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x) red += Pixel(shown, x, y) == 0xD83B3B;
-    SDL_Event e = Key(SDLK_RETURN, SDL_SCANCODE_RETURN);
-    SDL_PushEvent(&e);
   };
-  dialogs.ShowError("File not found.", "Krel");
+  script = {{Key(SDLK_RETURN, SDL_SCANCODE_RETURN)}};
+  ShowError("Enter to close the error box");
   EXPECT_GT(red, 200) << "the error mark";
   red = 0;
-  dialogs.Confirm("Хотите выйти?");
+  script = {{Key(SDLK_RETURN, SDL_SCANCODE_RETURN)}};
+  Confirm("Enter to answer the question");
   EXPECT_EQ(red, 0) << "the question has no icon";
 }
 
@@ -212,7 +232,7 @@ TEST_F(DialogsTest, AQuitRequestClosesTheBoxAndIsKept) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   script = {{quit}};
-  EXPECT_EQ(dialogs.Confirm("Хотите выйти?"), Answer::No);
+  EXPECT_EQ(Confirm("the quit request to close the box"), Answer::No);
   EXPECT_TRUE(dialogs.QuitRequested());
 }
 

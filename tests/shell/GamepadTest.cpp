@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/Input.h"
@@ -12,6 +13,7 @@
 #include "shell/Display.h"
 #include "shell/DrawnDialogs.h"
 #include "shell/Gamepads.h"
+#include "support/Deadline.h"
 #include "support/VirtualPad.h"
 
 namespace krel {
@@ -161,15 +163,26 @@ class PadBoxTest : public PadTest {
       if (shown == display.Surface()) return;
       if (steps.empty()) {
         // The box should have been answered: end it rather than wait forever.
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        if (deadline) deadline->ScriptRanOut();
         return;
       }
       const auto step = steps.front();
       steps.pop_front();
       step();
     };
+  }
+  // The question and the error box, each waiting for the steps to answer it as `what`
+  // says.
+  Answer Confirm(const std::string& what) {
+    deadline.emplace(what);
+    const Answer answer = dialogs.Confirm("Хотите выйти?");
+    deadline.reset();
+    return answer;
+  }
+  void ShowError(const std::string& what) {
+    deadline.emplace(what);
+    dialogs.ShowError("File not found.", "Krel");
+    deadline.reset();
   }
   // A step: a fresh press of one button, the others let go.
   std::function<void()> Press(SDL_GameControllerButton button) {
@@ -182,6 +195,7 @@ class PadBoxTest : public PadTest {
   HeadlessDisplay display;
   DrawnDialogs dialogs{display, &pads};
   std::deque<std::function<void()>> steps;
+  std::optional<test::Deadline> deadline;
 };
 
 TEST_F(PadBoxTest, EachWayOfAnsweringTheQuestion) {
@@ -206,7 +220,7 @@ TEST_F(PadBoxTest, EachWayOfAnsweringTheQuestion) {
   Plug();
   for (const Case& c : cases) {
     for (auto button : c.presses) steps.push_back(Press(button));
-    EXPECT_EQ(dialogs.Confirm("Хотите выйти?"), c.answer) << c.name;
+    EXPECT_EQ(Confirm(std::string("the answer by ") + c.name), c.answer) << c.name;
     EXPECT_TRUE(steps.empty()) << c.name;
     EXPECT_FALSE(dialogs.QuitRequested()) << c.name;
     pad->LetGo();
@@ -218,7 +232,7 @@ TEST_F(PadBoxTest, BOrAClosesAnErrorBox) {
   Plug();
   for (auto button : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_A}) {
     steps.push_back(Press(button));
-    dialogs.ShowError("File not found.", "Krel");
+    ShowError("the error box to close");
     EXPECT_FALSE(dialogs.QuitRequested()) << "closed by the button, not given up on";
     pad->LetGo();
     Pump();
@@ -239,7 +253,7 @@ TEST_F(PadBoxTest, APadPluggedInOrPulledOutWhileABoxIsOpen) {
   });
   steps.push_back(Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
   steps.push_back(Press(SDL_CONTROLLER_BUTTON_A));
-  EXPECT_EQ(dialogs.Confirm("Хотите выйти?"), Answer::No);
+  EXPECT_EQ(Confirm("No by the pad plugged in while the box is open"), Answer::No);
   EXPECT_EQ(pads.Count(), 1u);
   // Pulled out while the box shows: closed there, and the keys still answer.
   steps.push_back([&] {
@@ -253,7 +267,7 @@ TEST_F(PadBoxTest, APadPluggedInOrPulledOutWhileABoxIsOpen) {
     e.key.keysym.sym = SDLK_RETURN;
     SDL_PushEvent(&e);
   });
-  EXPECT_EQ(dialogs.Confirm("Хотите выйти?"), Answer::Yes);
+  EXPECT_EQ(Confirm("Enter after the pad was pulled out"), Answer::Yes);
   EXPECT_EQ(pads.Count(), 0u);
 }
 

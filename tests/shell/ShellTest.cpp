@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "common/Input.h"
 #include "game/Host.h"
 #include "shell/Controls.h"
 #include "shell/Dialogs.h"
+#include "shell/Events.h"
 #include "shell/FrameTimer.h"
 #include "shell/WindowDisplay.h"
 
@@ -240,6 +242,116 @@ TEST(WindowDisplayTest, WindowPointsOnTheFrameAsATable) {
     const SDL_Point got = WindowDisplay::MapToFrame(c.window, c.placed);
     EXPECT_EQ(got.x, c.frame.x) << c.name;
     EXPECT_EQ(got.y, c.frame.y) << c.name;
+  }
+}
+
+// Whoever has the window's events, writing down what the event handler hands on.
+struct EventLog final : EventTarget {
+  std::vector<std::string> calls;
+  void KeyDown(KeyPress key) override {
+    calls.push_back(std::string("key ") + SDL_GetScancodeName(key.place) + " (" +
+                    SDL_GetKeyName(key.letter) + ")");
+  }
+  void SwitchFullScreen() override { calls.push_back("full screen"); }
+  void MouseButton(std::uint8_t button, bool down, SDL_Point at) override {
+    calls.push_back("button " + std::to_string(button) + (down ? " down at " : " up at ") +
+                    std::to_string(at.x) + "," + std::to_string(at.y));
+  }
+  void SetApplicationActive(bool active) override {
+    calls.push_back(active ? "active" : "inactive");
+  }
+  void Repaint() override { calls.push_back("repaint"); }
+};
+
+SDL_Event KeyEvent(SDL_Scancode place, SDL_Keycode letter, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = place;
+  e.key.keysym.sym = letter;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+SDL_Event WindowEvent(SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<std::uint8_t>(what);
+  return e;
+}
+
+SDL_Event MouseEvent(Uint32 type, std::uint8_t button, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event PadEvent(SDL_GameControllerButton button, Uint32 type = SDL_CONTROLLERBUTTONDOWN) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = static_cast<std::uint8_t>(button);
+  return e;
+}
+
+SDL_Event OfType(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+TEST(EventsTest, EachEventAsTheGameAndItsBoxesTakeIt) {
+  using Calls = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    SDL_Event event;
+    Calls calls;
+    bool goesOn = true;
+  };
+  const Case cases[] = {
+      {"F11", KeyEvent(SDL_SCANCODE_F11, SDLK_F11), {"full screen"}},
+      {"F11 held", KeyEvent(SDL_SCANCODE_F11, SDLK_F11, true), {}},
+      {"F12 is a key like any other", KeyEvent(SDL_SCANCODE_F12, SDLK_F12), {"key F12 (F12)"}},
+      {"Esc", KeyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), {"key Escape (Escape)"}},
+      {"Esc held", KeyEvent(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true), {}},
+      {"a key's place and its layout's letter", KeyEvent(SDL_SCANCODE_Y, SDLK_z), {"key Y (Z)"}},
+      {"a key let go", OfType(SDL_KEYUP), {}},
+      {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {"inactive"}},
+      {"minimized", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), {"inactive"}},
+      {"hidden (a browser tab out of sight)", WindowEvent(SDL_WINDOWEVENT_HIDDEN), {"inactive"}},
+      {"focus gained", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {"active"}},
+      {"restored", WindowEvent(SDL_WINDOWEVENT_RESTORED), {"active", "repaint"}},
+      {"shown", WindowEvent(SDL_WINDOWEVENT_SHOWN), {"active", "repaint"}},
+      {"exposed", WindowEvent(SDL_WINDOWEVENT_EXPOSED), {"repaint"}},
+      {"size changed", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), {"repaint"}},
+      {"moved", WindowEvent(SDL_WINDOWEVENT_MOVED), {}},
+      {"left button down",
+       MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 34),
+       {"button 1 down at 12,34"}},
+      {"left button up",
+       MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 56, 78),
+       {"button 1 up at 56,78"}},
+      {"right button down",
+       MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, -3, 9000),
+       {"button 3 down at -3,9000"}},
+      {"pad A", PadEvent(SDL_CONTROLLER_BUTTON_A), {"key Return ()"}},
+      {"pad Start", PadEvent(SDL_CONTROLLER_BUTTON_START), {"key Return ()"}},
+      {"pad B", PadEvent(SDL_CONTROLLER_BUTTON_B), {"key Escape ()"}},
+      {"pad Back", PadEvent(SDL_CONTROLLER_BUTTON_BACK), {"key Escape ()"}},
+      {"d-pad up", PadEvent(SDL_CONTROLLER_BUTTON_DPAD_UP), {"key Up ()"}},
+      {"d-pad down", PadEvent(SDL_CONTROLLER_BUTTON_DPAD_DOWN), {"key Down ()"}},
+      {"d-pad left", PadEvent(SDL_CONTROLLER_BUTTON_DPAD_LEFT), {"key Left ()"}},
+      {"d-pad right", PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {"key Right ()"}},
+      {"pad X stands for nothing", PadEvent(SDL_CONTROLLER_BUTTON_X), {}},
+      {"pad A let go", PadEvent(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP), {}},
+      {"a pad plugged in with no pads to open it on", OfType(SDL_CONTROLLERDEVICEADDED), {}},
+      {"a quit request ends the loop", OfType(SDL_QUIT), {}, false},
+  };
+  for (const Case& c : cases) {
+    EventLog log;
+    EXPECT_EQ(HandleEvent(c.event, log, nullptr), c.goesOn) << c.name;
+    EXPECT_EQ(log.calls, c.calls) << c.name;
   }
 }
 
