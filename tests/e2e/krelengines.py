@@ -19,7 +19,7 @@ import time
 import urllib.error
 import urllib.request
 
-from krelweb import KEYS, PageProbes, Server, WebSocket
+from krelweb import KEYS, LEVELS_SCRIPT, PageProbes, Server, WebSocket
 from krelwin import HarnessFailure, _start_xvfb
 
 FIREFOX = os.environ.get("KREL_FIREFOX", "/usr/bin/firefox-esr")
@@ -34,33 +34,14 @@ _KEY_VALUES = {"Enter": "\ue007", "Escape": "\ue00c", "Space": " ", "ArrowUp": "
 assert set(_KEY_VALUES) == set(KEYS)
 
 # Ahead of the page's scripts: errors kept in window.krelErrors (the drivers have no
-# console of their own to read), and the test's levels put into the game's file system
-# once the game's Module exists.
-_HEAD_SCRIPT = """<script>(() => {
+# console of their own to read).
+_KEEP_ERRORS = """<script>(() => {
   const errors = window.krelErrors = [];
   addEventListener('error', (e) => errors.push(e.message ||
       ('cannot load ' + (e.target && (e.target.src || e.target.href)))), true);
   addEventListener('unhandledrejection', (e) => errors.push('rejected: ' + e.reason));
   const error = console.error.bind(console);
   console.error = (...args) => { errors.push(args.join(' ')); error(...args); };
-  const levels = %s;
-  if (!Object.keys(levels).length) return;
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (m) => {
-      module = m;
-      if (m.krelTestLevels) return;
-      m.krelTestLevels = true;
-      m.preRun = [...(m.preRun || []), () => {
-        FS.mkdir('/test-levels');
-        for (const [name, data] of Object.entries(levels))
-          FS.writeFile('/test-levels/' + name, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
-        FS.chdir('/test-levels');
-      }];
-    },
-  });
 })();</script>"""
 
 
@@ -74,8 +55,10 @@ class PageServer(Server):
         index = os.path.join(self.copy, "index.html")
         with open(index, encoding="utf-8") as f:
             page = f.read()
-        files = {name: base64.b64encode(data).decode() for name, data in (levels or {}).items()}
-        head = _HEAD_SCRIPT % json.dumps(files)
+        head = _KEEP_ERRORS
+        if levels:
+            files = {name: base64.b64encode(data).decode() for name, data in levels.items()}
+            head += f"<script>{LEVELS_SCRIPT % json.dumps(files)}</script>"
         page, found = re.subn(r"<script", lambda m: head + m.group(0), page, count=1)
         if not found:
             raise HarnessFailure("index.html has no script to go ahead of")

@@ -47,6 +47,30 @@ KEYS = {"Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27),
         "KeyN": ("KeyN", "n", 78), "F11": ("F11", "F11", 122)}
 
 
+# Levels for a test, put into the page's file system before the game starts: the
+# working folder the game reads its levels from becomes one of the test's own.
+LEVELS_SCRIPT = """(() => {
+  const levels = %s;
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      // The game's script assigns its Module again: the levels go in once.
+      if (m.krelTestLevels) return;
+      m.krelTestLevels = true;
+      m.preRun = [...(m.preRun || []), () => {
+        FS.mkdir('/test-levels');
+        for (const [name, data] of Object.entries(levels))
+          FS.writeFile('/test-levels/' + name, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+        FS.chdir('/test-levels');
+      }];
+    },
+  });
+})();"""
+
+
 class WebSocket:
     """The little of a websocket client (RFC 6455) that the DevTools socket needs: text
     messages each way, the client's masked."""
