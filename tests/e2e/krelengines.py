@@ -71,6 +71,13 @@ class PageServer(Server):
         shutil.rmtree(self.copy, True)
 
 
+def _log_file(test, engine):
+    """Where the browser's and the driver's own output goes: the tests' output folder."""
+    folder = os.environ.get("KREL_E2E_OUT") or tempfile.gettempdir()
+    os.makedirs(folder, exist_ok=True)
+    return open(os.path.join(folder, f"{test}-{engine}.log"), "w")
+
+
 class _Engine(PageProbes):
     """What both drivers share: the page's values as JSON, and the keys and pointer as
     WebDriver input actions (keys stay down from one call to the next)."""
@@ -121,7 +128,7 @@ class Firefox(_Engine):
                                 ("browser.safebrowsing.update.enabled", "false"),
                                 ("media.autoplay.default", "1")]:
                 f.write(f'user_pref("{pref}", {value});\n')
-        self.log = open(os.path.join(logs, f"{self.name}-firefox.log"), "w")
+        self.log = _log_file(self.name, "firefox")
         self.process = subprocess.Popen(
             [FIREFOX, "--headless", "--no-remote", "--profile", self.profile,
              "--remote-debugging-port=0", "about:blank"],
@@ -211,7 +218,7 @@ class WebKit(_Engine):
     def __init__(self, logs, name, viewport):
         self.logs, self.name = logs, re.sub(r"[^\w.-]+", "_", name)
         self.xvfb = self.driver = self.session = None
-        self.log = open(os.path.join(logs, f"{self.name}-webkit.log"), "w")
+        self.log = _log_file(self.name, "webkit")
         try:
             self.xvfb, display = _start_xvfb((max(viewport[0], 1024), max(viewport[1], 768)))
             # The driver's port is chosen here: it takes one and says nothing of it.
