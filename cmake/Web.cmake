@@ -113,11 +113,14 @@ if(KREL_TESTS)
   set(KREL_LINUX_GAME "" CACHE FILEPATH "The Linux game whose pictures the page must match")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   enable_testing()
-  foreach(group Page Viewports Offline)
-    add_test(NAME web.${group}
-      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_web.${group}
+  # The core path in the other engines players have, through their own drivers.
+  foreach(group test_web.Page test_web.Viewports test_web.Offline test_web_engines.Firefox
+                test_web_engines.WebKit)
+    string(REGEX REPLACE "^.*\\." "" name ${group})
+    add_test(NAME web.${name}
+      COMMAND ${Python3_EXECUTABLE} -m unittest -v ${group}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/e2e)
-    set_tests_properties(web.${group} PROPERTIES
+    set_tests_properties(web.${name} PROPERTIES
       ENVIRONMENT "KREL_WEB_SITE=${KREL_WEB_SITE};KREL_LINUX_BIN=${KREL_LINUX_GAME};KREL_E2E_OUT=${CMAKE_BINARY_DIR}/e2e-out"
       TIMEOUT 600
       LABELS web)

@@ -47,7 +47,8 @@ class InstallGroups(unittest.TestCase):
                               ("package", {"dpkg-dev", "appstream"}),
                               # icoutils packs the exe's icon
                               ("windows", {"g++-mingw-w64-x86-64-posix", "icoutils", "wine"}),
-                              ("web", {"emscripten", "chromium", "fonttools"})]:
+                              ("web", {"emscripten", "chromium", "fonttools", "firefox-esr",
+                                       "webkit2gtk-driver"})]:
             with self.subTest(target):
                 (groups,) = groups_asked_by(target)
                 packages = set(listed(*groups))

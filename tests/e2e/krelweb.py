@@ -47,6 +47,30 @@ KEYS = {"Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27),
         "KeyN": ("KeyN", "n", 78), "F11": ("F11", "F11", 122)}
 
 
+# Levels for a test, put into the page's file system before the game starts: the
+# working folder the game reads its levels from becomes one of the test's own.
+LEVELS_SCRIPT = """(() => {
+  const levels = %s;
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      // The game's script assigns its Module again: the levels go in once.
+      if (m.krelTestLevels) return;
+      m.krelTestLevels = true;
+      m.preRun = [...(m.preRun || []), () => {
+        FS.mkdir('/test-levels');
+        for (const [name, data] of Object.entries(levels))
+          FS.writeFile('/test-levels/' + name, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+        FS.chdir('/test-levels');
+      }];
+    },
+  });
+})();"""
+
+
 class WebSocket:
     """The little of a websocket client (RFC 6455) that the DevTools socket needs: text
     messages each way, the client's masked."""
@@ -166,7 +190,54 @@ _READ_FRAME = """(() => {
 })()""" % (WIDTH, HEIGHT)
 
 
-class Browser:
+class PageProbes:
+    """What a test asks of a page in any engine, built on the engine's own evaluate,
+    screenshot, key and click."""
+
+    def frame(self):
+        data = self.evaluate(_READ_FRAME)
+        return Frame(base64.b64decode(data)) if data else None
+
+    def wait_for(self, probe, what, timeout=20.0, poll=0.03):
+        """Polls probe(frame) until it gives something true, and returns that; on time
+        out keeps a screenshot and says what the page showed."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            result = probe()
+            if result:
+                return result
+            time.sleep(poll)
+        path = self.screenshot(os.path.join(self.logs, f"{self.name}.png"))
+        state = self.evaluate("JSON.stringify({ended: document.body.className, "
+                              "scrollY, w: innerWidth, h: innerHeight})")
+        raise HarnessFailure(f"timed out waiting for {what}; page {state}; screenshot at "
+                             f"{path}; console errors {self.errors}")
+
+    def wait_frame(self, test, what, timeout=20.0):
+        return self.wait_for(lambda: (lambda f: f and test(f) and f)(self.frame()), what, timeout)
+
+    def hold(self, *names, seconds=HOLD_SECONDS):
+        for n in names:
+            self.key(n, "keyDown")
+        time.sleep(seconds)
+        for n in reversed(names):
+            self.key(n, "keyUp")
+
+    def press(self, name):
+        self.key(name, "keyDown")
+        self.key(name, "keyUp")
+
+    def double_click(self, point):
+        self.click(point, count=2)
+
+    def canvas_rect(self):
+        """Where the canvas shows on the page: (left, top, width, height)."""
+        return tuple(self.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()"))
+
+
+class Browser(PageProbes):
     """One headless Chromium with a fresh profile and one page, spoken to over its
     DevTools socket. Console errors and uncaught exceptions are kept in `errors`."""
 
@@ -295,34 +366,11 @@ class Browser:
                 raise HarnessFailure(f"the page did not load; console errors {self.errors}")
             self._note(json.loads(self.socket.recv()))
 
-    # What the page shows.
-    def frame(self):
-        data = self.evaluate(_READ_FRAME)
-        return Frame(base64.b64decode(data)) if data else None
-
     def screenshot(self, path):
         png = self.call("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(png))
         return path
-
-    def wait_for(self, probe, what, timeout=20.0, poll=0.03):
-        """Polls probe(frame) until it gives something true, and returns that; on time
-        out keeps a screenshot and says what the page showed."""
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            result = probe()
-            if result:
-                return result
-            time.sleep(poll)
-        path = self.screenshot(os.path.join(self.logs, f"{self.name}.png"))
-        state = self.evaluate("JSON.stringify({ended: document.body.className, "
-                              "scrollY, w: innerWidth, h: innerHeight})")
-        raise HarnessFailure(f"timed out waiting for {what}; page {state}; screenshot at "
-                             f"{path}; console errors {self.errors}")
-
-    def wait_frame(self, test, what, timeout=20.0):
-        return self.wait_for(lambda: (lambda f: f and test(f) and f)(self.frame()), what, timeout)
 
     # Input, as the browser's own events.
     def key(self, name, kind):
@@ -333,17 +381,6 @@ class Browser:
         if kind == "keyDown" and (len(key) == 1 or key == "Enter"):
             params["text"] = "\r" if key == "Enter" else key
         self.call("Input.dispatchKeyEvent", **params)
-
-    def hold(self, *names, seconds=HOLD_SECONDS):
-        for n in names:
-            self.key(n, "keyDown")
-        time.sleep(seconds)
-        for n in reversed(names):
-            self.key(n, "keyUp")
-
-    def press(self, name):
-        self.key(name, "keyDown")
-        self.key(name, "keyUp")
 
     def swipe(self, start, end, steps=5):
         """A finger drawn from start to end, in page pixels."""
@@ -363,12 +400,3 @@ class Browser:
             for kind in ("mousePressed", "mouseReleased"):
                 self.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
                           button="left", clickCount=n)
-
-    def double_click(self, point):
-        self.click(point, count=2)
-
-    def canvas_rect(self):
-        """Where the canvas shows on the page: (left, top, width, height)."""
-        return tuple(self.evaluate(
-            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height]; })()"))

@@ -19,28 +19,6 @@ SITE = os.environ.get("KREL_WEB_SITE", "")
 LINUX_GAME = os.environ.get("KREL_LINUX_BIN", "")
 SHOTS = os.environ.get("KREL_WEB_SHOTS") or os.path.join(tempfile.gettempdir(), "web-shots")
 
-# Levels for a test, put into the page's file system before the game starts: the
-# working folder the game reads its levels from becomes one of the test's own.
-_LEVELS_SCRIPT = """(() => {
-  const levels = %s;
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (m) => {
-      module = m;
-      // The game's script assigns its Module again: the levels go in once.
-      if (m.krelTestLevels) return;
-      m.krelTestLevels = true;
-      m.preRun = [...(m.preRun || []), () => {
-        FS.mkdir('/test-levels');
-        for (const [name, data] of Object.entries(levels))
-          FS.writeFile('/test-levels/' + name, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
-        FS.chdir('/test-levels');
-      }];
-    },
-  });
-})();"""
 
 
 # A pad of the browser's standard layout, plugged in: the page sees it through
@@ -88,7 +66,7 @@ class PageTestCase(unittest.TestCase):
             files = {f"{n}.lev": base64.b64encode(g if isinstance(g, bytes) else level_bytes(g))
                      .decode() for n, g in levels.items()}
             self.browser.call("Page.addScriptToEvaluateOnNewDocument",
-                              source=_LEVELS_SCRIPT % json.dumps(files))
+                              source=krelweb.LEVELS_SCRIPT % json.dumps(files))
         self.browser.navigate(self.server.url)
         return self.wait_menu()
 

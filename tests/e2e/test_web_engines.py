@@ -1,0 +1,136 @@
+"""The page's core path in Firefox ESR and in WebKitGTK, the engine of Safari, each
+through its own WebDriver server: the menu is the Linux game's, pixel for pixel; Enter
+plays; the Esc box takes No and Yes from the keys; the exit entry ends in the end page,
+whose button plays again; and one Esc in full screen opens the box, though these
+engines take that Esc to leave full screen. KREL_WEB_SITE is the page's folder,
+KREL_LINUX_BIN the Linux game."""
+
+import os
+import unittest
+
+import krelengines
+from krelwin import (box_shown, buttons, cell_pixel, earth_level, is_earth, level_bytes,
+                     menu_exit_highlighted, menu_start_highlighted, play_screen, tail_of)
+from test_web import LINUX_GAME, SHOTS, SITE, _LinuxGame
+
+_linux_menu = []
+
+
+def linux_menu():
+    """The desktop game's menu, drawn once for every engine's comparison."""
+    if not _linux_menu:
+        linux = _LinuxGame()
+        linux.setUp()
+        try:
+            linux.start_game()
+            _linux_menu.append(linux.wait_for(
+                lambda: (lambda s: menu_start_highlighted(s) and s)(linux.screenshot()),
+                "the Linux menu"))
+        finally:
+            linux.doCleanups()
+    return _linux_menu[0]
+
+
+class _CorePath:
+    engine = None
+
+    def setUp(self):
+        self.assertTrue(os.path.exists(os.path.join(SITE, "index.html")), f"no page at {SITE!r}")
+        self.assertTrue(os.path.exists(LINUX_GAME), f"no Linux game at {LINUX_GAME!r}")
+        os.makedirs(SHOTS, exist_ok=True)
+
+    def open(self, levels=None):
+        server = krelengines.PageServer(
+            SITE, {f"{n}.lev": level_bytes(g) for n, g in (levels or {}).items()})
+        self.addCleanup(server.stop)
+        self.page = self.engine(SHOTS, self.id(), (800, 600))
+        self.addCleanup(self.page.close)
+        self.page.navigate(server.url)
+        return self.page.wait_frame(menu_start_highlighted, "the menu", timeout=60)
+
+    def shot(self, name):
+        return self.page.screenshot(os.path.join(SHOTS, f"{self.engine.name_of_engine}-{name}"))
+
+    def play(self):
+        self.page.hold("Enter")
+        self.page.wait_frame(play_screen, "the play screen")
+        self.page.wait_frame(lambda f: is_earth(f.pixel(*cell_pixel(*tail_of(1)))),
+                             "the snake to move")
+
+    def tearDown(self):
+        if hasattr(self, "page"):
+            self.assertEqual(self.page.errors, [], "the page's errors")
+
+    def test_the_menu_is_the_linux_menu(self):
+        self.open()
+        previous = None
+        for _ in range(50):  # until two reads in a row agree: the menu has settled
+            menu = self.page.frame()
+            if previous and menu.rgba == previous.rgba:
+                break
+            previous = menu
+        self.shot("menu.png")
+        linux = linux_menu()
+        differing = [(x, y) for y in range(600) for x in range(800)
+                     if menu.pixel(x, y) != linux.pixel(x, y)]
+        if differing:
+            menu.save_png(os.path.join(SHOTS, f"{self.engine.name_of_engine}-menu-frame.png"))
+        self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from the Linux menu")
+
+    def test_enter_plays_and_the_esc_box_takes_no_and_yes(self):
+        self.open({1: earth_level()})
+        self.play()
+        self.page.press("Escape")
+        shown = self.page.wait_frame(box_shown, "the Esc box")
+        self.shot("box.png")
+        self.assertEqual(len(buttons(shown)), 2, "Yes and No")
+        self.page.press("KeyN")
+        after_no = self.page.wait_frame(lambda f: not box_shown(f) and play_screen(f),
+                                        "play after No")
+        self.page.wait_frame(lambda f: f.rgba != after_no.rgba, "the snake to go on")
+        self.page.press("Escape")
+        self.page.wait_frame(box_shown, "the Esc box again")
+        self.page.press("KeyY")
+        self.page.wait_frame(menu_start_highlighted, "the menu after Yes")
+
+    def test_exit_ends_in_the_end_page_and_its_button_plays_again(self):
+        self.open()
+        self.page.hold("ArrowDown")
+        self.page.wait_frame(menu_exit_highlighted, "the exit entry")
+        self.page.hold("Enter")
+        ended = ("document.body.classList.contains('ended') &&"
+                 " getComputedStyle(document.getElementById('again')).display !== 'none'")
+        self.page.wait_for(lambda: self.page.evaluate(ended), "the end page")
+        self.shot("end.png")
+        self.page.click(self.page.evaluate(
+            "(() => { const r = document.getElementById('again').getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+        self.page.wait_frame(menu_start_highlighted, "the menu after Play again", timeout=60)
+
+    def test_one_esc_in_full_screen_opens_the_box(self):
+        full = "!!document.fullscreenElement"
+        self.open({1: earth_level()})
+        left, top, width, height = self.page.canvas_rect()
+        self.page.double_click((left + width / 2, top + height / 2))
+        try:
+            self.page.wait_for(lambda: self.page.evaluate(full), "full screen", timeout=5)
+        except krelengines.HarnessFailure:
+            self.skipTest(f"{self.engine.name_of_engine} under its driver gives no full screen")
+        self.play()
+        self.page.press("Escape")
+        self.page.wait_frame(box_shown, "the Esc box after one Esc in full screen")
+        self.shot("full-screen-box.png")
+        self.page.press("KeyN")
+        self.page.wait_frame(lambda f: not box_shown(f) and play_screen(f), "play after No")
+
+
+class Firefox(_CorePath, unittest.TestCase):
+    engine = krelengines.Firefox
+
+
+class WebKit(_CorePath, unittest.TestCase):
+    engine = krelengines.WebKit
+
+
+if __name__ == "__main__":
+    unittest.main()
