@@ -4,14 +4,15 @@ namespace krel {
 
 namespace {
 
-constexpr const char* kUsage = "usage: krel [--window] [--help] [--version]";
+constexpr const char* kUsage = "usage: krel [--window] [--first-level N] [--help] [--version]";
 
 constexpr const char* kHelp =
     "\n\n"
     "A snake game. Eat the ten food cells of each level, then leave through the exit.\n\n"
-    "  --window    start in a window instead of full screen\n"
-    "  --help      show this text and exit\n"
-    "  --version   show the version and exit\n\n"
+    "  --window           start in a window instead of full screen\n"
+    "  --first-level N    start each new game at level N (1 to 10) instead of 1\n"
+    "  --help             show this text and exit\n"
+    "  --version          show the version and exit\n\n"
     "Keys: W A S D, the arrow keys or the numeric pad steer; Enter or Space choose in\n"
     "the menu; Esc asks to leave a game; F11 switches between full screen and a\n"
     "window. A game pad plays too: the d-pad or the left stick steer, A or Start\n"
@@ -51,6 +52,16 @@ std::optional<CommandLineReply> ParseCommandLine(int argc, const char* const* ar
       optionsEnded = true;
     } else if (arg == "--window") {
       options.windowed = true;
+    } else if (arg == "--first-level") {
+      if (++i == argc) return Mistake("missing level after", argv[i - 1]);
+      const std::string_view level = argv[i];
+      // The levels with a start of their own: past the tenth the game has none.
+      if (level.size() == 1 && level[0] >= '1' && level[0] <= '9')
+        options.firstLevel = level[0] - '0';
+      else if (level == "10")
+        options.firstLevel = 10;
+      else
+        return Mistake("level must be 1 to 10, not", argv[i]);
     } else if (arg == "--help") {
       return CommandLineReply{std::string(kUsage) + kHelp};
     } else if (arg == "--version") {

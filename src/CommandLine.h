@@ -8,6 +8,8 @@ namespace krel {
 
 struct Options {
   bool windowed = false;
+  // Where a new game starts: a player's own level, put in place of that number's file.
+  int firstLevel = 1;
 };
 
 // What the program answers when the command line ends it before any play: the text

@@ -18,6 +18,7 @@ Game::Game(GameEnvironment env)
   pictures_.LoadFrom(env_.assetDir);
   sounds_.LoadFrom(env_.assetDir);
   panel_ = std::make_unique<StatusPanel>(env_.timeFormat, env_.now);
+  state_.firstLevel = env_.firstLevel;
   timer_.onTick = [this] { Tick(); };
   // Loading has finished: the timer starts and the sound device opens.
   timer_.Start();

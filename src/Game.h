@@ -32,6 +32,7 @@ struct GameEnvironment {
   // Makes the display when the game is shown; throws when it cannot.
   std::function<std::unique_ptr<Display>()> makeDisplay;
   bool openSound = true;
+  std::int32_t firstLevel = 1;
   TimeFormat timeFormat;
   StatusPanel::LocalTime now = &StatusPanel::SystemLocalTime;
 };

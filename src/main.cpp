@@ -37,7 +37,7 @@ bool ShowsNothing(const char* driver) {
          !AskedFor(driver);
 }
 
-int Run(bool windowed) {
+int Run(const krel::Options& options) {
   krel::PrepareSystem();
   krel::GameBoxes boxes;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -73,7 +73,8 @@ int Run(bool windowed) {
   };
   env.pads = &pads;
   env.boxes = &boxes;
-  env.makeDisplay = [&boxes, &window, &pads, windowed] {
+  env.firstLevel = options.firstLevel;
+  env.makeDisplay = [&boxes, &window, &pads, windowed = options.windowed] {
     auto display = std::make_unique<krel::WindowDisplay>(windowed);
     window = display->Window();
     boxes.UseDrawn(std::make_unique<krel::DrawnDialogs>(*display, &pads));
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     // Help or a version that never arrived is a failure; a mistake keeps its code.
     return delivered || reply->isError ? reply->exitCode : 1;
   }
-  const int exitCode = Run(options.windowed);
+  const int exitCode = Run(options);
   TTF_Quit();
   SDL_Quit();
   return exitCode;

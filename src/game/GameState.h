@@ -18,8 +18,10 @@ enum class MenuEntry { Start, Exit };
 enum class Phase { Play, DeathPause, LevelCompletePause };
 
 // The whole state of a running game, owned by the game and handed to each step.
-// Everything starts at zero; the field and snake live from one level start to the next.
+// Everything but the first level starts at zero; the field and snake live from one
+// level start to the next.
 struct GameState {
+  std::int32_t firstLevel = 1;  // where each new game starts
   Mode mode = Mode::InGame;
   MenuEntry highlighted = MenuEntry::Start;
   Phase phase = Phase::Play;

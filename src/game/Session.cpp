@@ -59,7 +59,7 @@ void PauseTick(GameState& state, Host& host) {
 void NewGame(GameState& state) {
   state.mode = Mode::InGame;
   state.lives = kStartLives;
-  state.level = 0;
+  state.level = state.firstLevel - 1;
   StartLevel(state);
 }
 

@@ -17,8 +17,8 @@ void StartLevel(GameState& state);
 // One tick of the pause after a death or a completed level.
 void PauseTick(GameState& state, Host& host);
 
-// A new game from the menu: three lives, level 1. The phase and tick count are left
-// as they are.
+// A new game from the menu: three lives, the first level (1 unless the player chose
+// another). The phase and tick count are left as they are.
 void NewGame(GameState& state);
 
 // The menu's keys, read after the menu is drawn: up and down move the highlight,

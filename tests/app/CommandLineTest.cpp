@@ -23,7 +23,7 @@ Parsed Parse(std::vector<const char*> args) {
   return p;
 }
 
-constexpr const char* kUsage = "usage: krel [--window] [--help] [--version]\n";
+constexpr const char* kUsage = "usage: krel [--window] [--first-level N] [--help] [--version]\n";
 
 TEST(CommandLineTest, OptionsOperandsAndMistakes) {
   struct Case {
@@ -31,6 +31,7 @@ TEST(CommandLineTest, OptionsOperandsAndMistakes) {
     std::optional<int> exitCode;
     bool windowed;
     std::string err;
+    int firstLevel = 1;
   };
   const Case cases[] = {
       {{}, std::nullopt, false, ""},
@@ -51,6 +52,18 @@ TEST(CommandLineTest, OptionsOperandsAndMistakes) {
        "krel: unknown option '--\\x1b]0;owned\\x07\\x1b[2J'\n"},
       {{"--a\nb\\c"}, 2, false, "krel: unknown option '--a\\x0ab\\x5cc'\n"},
       {{"--\x7f~"}, 2, false, "krel: unknown option '--\\x7f~'\n"},
+      // The levels that have a start of their own, written as a player types them.
+      {{"--first-level", "10", "--window"}, std::nullopt, true, "", 10},
+      {{"--first-level", "1"}, std::nullopt, false, "", 1},
+      {{"--first-level", "7", "--first-level", "3"}, std::nullopt, false, "", 3},
+      {{"--first-level"}, 2, false, "krel: missing level after '--first-level'\n"},
+      {{"--first-level", "0"}, 2, false, "krel: level must be 1 to 10, not '0'\n"},
+      {{"--first-level", "11"}, 2, false, "krel: level must be 1 to 10, not '11'\n"},
+      {{"--first-level", "-3"}, 2, false, "krel: level must be 1 to 10, not '-3'\n"},
+      {{"--first-level", "05"}, 2, false, "krel: level must be 1 to 10, not '05'\n"},
+      {{"--first-level", ""}, 2, false, "krel: level must be 1 to 10, not ''\n"},
+      {{"--first-level", "--window"}, 2, false, "krel: level must be 1 to 10, not '--window'\n"},
+      {{"--first-level=3"}, 2, false, "krel: unknown option '--first-level=3'\n"},
       {{"--gr\xc3\xb6\xc3\x9f\x65", "--window"},
        2,
        false,
@@ -66,6 +79,9 @@ TEST(CommandLineTest, OptionsOperandsAndMistakes) {
     const Parsed p = Parse(c.args);
     EXPECT_EQ(p.reply.has_value(), c.exitCode.has_value()) << name;
     EXPECT_EQ(p.options.windowed, c.windowed) << name;
+    if (!c.exitCode) {
+      EXPECT_EQ(p.options.firstLevel, c.firstLevel) << name;
+    }
     if (!p.reply || !c.exitCode) continue;
     EXPECT_EQ(p.reply->exitCode, *c.exitCode) << name;
     EXPECT_TRUE(p.reply->isError) << name;
@@ -95,7 +111,10 @@ TEST(CommandLineTest, HelpAndVersionAreTheReply) {
             std::string::npos)
       << box;
   EXPECT_NE(box.find("B or Back ask to leave.\nThe levels"), std::string::npos) << box;
-  EXPECT_NE(box.find("\n  --help      show this text and exit\n"), std::string::npos) << box;
+  EXPECT_NE(box.find("\n  --first-level N    start each new game at level N (1 to 10) instead "
+                     "of 1\n  --help             show this text and exit\n"),
+            std::string::npos)
+      << box;
   const Parsed version = Parse({"--version", "--bogus"});
   ASSERT_TRUE(version.reply);
   EXPECT_EQ(version.reply->exitCode, 0);

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "game/GameState.h"
+#include "game/Levels.h"
 #include "game/Play.h"
 #include "game/Session.h"
 #include "support/FakeHost.h"
@@ -43,6 +44,24 @@ TEST_F(SessionTest, NewGameStartsLevelOneWithThreeLives) {
   EXPECT_EQ(state.snake->length, 10);
   EXPECT_EQ(state.phase, Phase::LevelCompletePause) << "a new game leaves the pause state alone";
   EXPECT_EQ(state.tickCount, 123);
+}
+
+// A player's own level in place of level N's file: its start row's snake, three lives,
+// and a death plays it again rather than the level before it.
+TEST_F(SessionTest, ANewGameStartsAtTheChosenFirstLevel) {
+  for (const std::int32_t first : {1, 3, 4}) {
+    state.firstLevel = first;
+    NewGame(state);
+    EXPECT_EQ(state.level, first);
+    EXPECT_EQ(state.lives, 3);
+    EXPECT_EQ(state.field->Cell(10, 10), first) << "read from " << first << ".lev";
+    EXPECT_EQ(state.snake->length, StartRowOf(first)->length);
+    EXPECT_EQ(state.startX, StartRowOf(first)->startX);
+    Die(state);
+    Pause(90000);
+    EXPECT_EQ(state.level, first) << "the same level again";
+    EXPECT_EQ(state.lives, 2);
+  }
 }
 
 TEST_F(SessionTest, ATurnTakenAfterALevelsLastStepBlocksTurningInTheNext) {
