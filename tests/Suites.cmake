@@ -36,8 +36,8 @@ krel_suite(levels_test
   # The checker's rules and the levels played to their exits are the same code on
   # every system; they run the level compiler as a program of the build machine, and
   # under Wine they would add minutes and prove nothing more.
-  POSIX levels/LevelCheckTest.cpp levels/LevelPlayTest.cpp levels/SnakePlanner.cpp
-  LINK krel_levelc_core krel_test_support
+  POSIX levels/LevelCheckTest.cpp levels/LevelPlayTest.cpp
+  LINK krel_levelc_core krel_planner krel_test_support
   # A level proved unwinnable searches every way through it: 10 s on a loaded machine,
   # 35 s beside other builds.
   TIMEOUT 180)

@@ -25,6 +25,15 @@
 #include "support/TestFiles.h"
 
 namespace krel::levels_test {
+
+using planner::kSide;
+using planner::Move;
+using planner::Moved;
+using planner::MoveName;
+using planner::Situation;
+using planner::SnakePlanner;
+using planner::Spot;
+
 namespace {
 
 constexpr std::int32_t kFrameRate = 60;

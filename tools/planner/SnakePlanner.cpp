@@ -9,7 +9,7 @@
 
 #include "game/Field.h"
 
-namespace krel::levels_test {
+namespace krel::planner {
 
 Spot Moved(Spot s, Move m) {
   switch (m) {
@@ -251,4 +251,4 @@ std::vector<Move> SnakePlanner::Plan(const Situation& now) {
   return {};
 }
 
-}  // namespace krel::levels_test
+}  // namespace krel::planner

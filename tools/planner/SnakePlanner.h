@@ -7,7 +7,7 @@
 
 #include "game/Field.h"
 
-namespace krel::levels_test {
+namespace krel::planner {
 
 inline constexpr int kSide = kFieldSide;
 
@@ -59,4 +59,4 @@ class SnakePlanner {
 // boxed in by its own body.
 bool TailInReach(const Situation& s);
 
-}  // namespace krel::levels_test
+}  // namespace krel::planner
