@@ -47,6 +47,14 @@
     return Promise.race([reader.read(), stalled]).finally(() => clearTimeout(timer));
   }
 
+  function broke(e, name) {
+    return e instanceof LoadFailure ? e : new LoadFailure(`The connection broke while loading ${name}.`);
+  }
+
+  // A file as it comes, counted for the bar and unpacked as it arrives: the wasm is
+  // compiled and the rest read while the network is still busy. A host that compresses
+  // on the wire may have had the browser unpack a copy already: gzip's first two bytes
+  // tell. Gives the bytes as they came, for the offline copy, and what they make.
   async function fetchPart(name) {
     let response;
     try {
@@ -56,20 +64,51 @@
     }
     if (!response.ok) throw new LoadFailure(`${name} is missing on the server (HTTP ${response.status}).`);
     const reader = response.body.getReader();
-    const chunks = [];
+    const raw = [];
+    let failure = null;
     received[name] = 0;
-    for (;;) {
-      let chunk;
-      try {
-        chunk = await readSome(reader, name);
-      } catch (e) {
-        throw e instanceof LoadFailure ? e : new LoadFailure(`The connection broke while loading ${name}.`);
-      }
-      if (chunk.done) return new Blob(chunks);
-      chunks.push(chunk.value);
-      received[name] += chunk.value.length;
-      showProgress();
+    let next;
+    try {
+      next = await readSome(reader, name);
+    } catch (e) {
+      throw broke(e, name);
     }
+    const gzip = packed && !next.done && next.value[0] === 0x1f && next.value[1] === 0x8b;
+    let stream = new ReadableStream({
+      async pull(controller) {
+        let chunk = next;
+        next = null;
+        try {
+          chunk = chunk || (await readSome(reader, name));
+        } catch (e) {
+          failure = broke(e, name);
+          throw failure;
+        }
+        if (chunk.done) {
+          controller.close();
+          return;
+        }
+        raw.push(chunk.value);
+        received[name] += chunk.value.length;
+        showProgress();
+        controller.enqueue(chunk.value);
+      },
+    });
+    if (gzip) stream = stream.pipeThrough(new DecompressionStream('gzip'));
+    let made;
+    try {
+      if (!/^krel\.wasm/.test(name)) {
+        made = await new Response(stream).arrayBuffer();
+      } else if (WebAssembly.compileStreaming) {
+        made = await WebAssembly.compileStreaming(
+          new Response(stream, { headers: { 'Content-Type': 'application/wasm' } }));
+      } else {
+        made = await WebAssembly.compile(await new Response(stream).arrayBuffer());
+      }
+    } catch (e) {
+      throw failure || new LoadFailure(`${name} arrived damaged.`);
+    }
+    return { raw: new Blob(raw), made };
   }
 
   // A try again fetches only what has not come whole.
@@ -81,19 +120,6 @@
       });
     }
     return fetching[name];
-  }
-
-  // A host that compresses on the wire may have had the browser unpack a copy already:
-  // gzip's first two bytes tell.
-  async function unpacked(name, blob) {
-    if (!packed) return blob.arrayBuffer();
-    const head = new Uint8Array(await blob.slice(0, 2).arrayBuffer());
-    if (head[0] !== 0x1f || head[1] !== 0x8b) return blob.arrayBuffer();
-    try {
-      return await new Response(blob.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-    } catch (e) {
-      throw new LoadFailure(`${name} arrived damaged.`);
-    }
   }
 
   function keep(blobs) {
@@ -109,12 +135,12 @@
     if (typeof WebAssembly !== 'object') {
       throw new LoadFailure('This browser cannot run WebAssembly, which the game needs.');
     }
-    const blobs = await Promise.all(PARTS.map(part));
-    const [script, wasm, data] = await Promise.all(PARTS.map((name, i) => unpacked(name, blobs[i])));
-    keep(blobs);
+    const parts = await Promise.all(PARTS.map(part));
+    const [script, wasm, data] = parts.map((p) => p.made);
+    keep(parts.map((p) => p.raw));
     Module.getPreloadedPackage = () => data;
     Module.instantiateWasm = (imports, done) => {
-      WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance, r.module), (e) => {
+      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm), (e) => {
         fail(new LoadFailure(`This browser could not start krel.wasm: ${e.message}`));
       });
       return {};

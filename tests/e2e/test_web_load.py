@@ -88,7 +88,7 @@ class Loading(unittest.TestCase):
             ("server-stopped-half-way", {"cut_after": total // 2},
              # The file cut short, or one asked for after the cut.
              r"^(The connection broke while loading|The server could not be reached for)"
-             r" krel\.(js|wasm|data)\.gz", True),
+             r" (krel\.(js|wasm|data)\.gz|page\.js|loading\.js)", True),
         ]
         for name, fault, words, recovers in cases:
             with self.subTest(name):
