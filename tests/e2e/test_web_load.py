@@ -3,7 +3,10 @@ compresses nothing, the bar shown until the menu, and a load that fails saying w
 failed, with a button that brings the game once the fault is gone. KREL_WEB_SITE is the
 page's folder."""
 
+import json
 import os
+import re
+import struct
 import unittest
 
 from krelweb import Browser, Meter, Server, metered_handler
@@ -65,8 +68,34 @@ class Loading(unittest.TestCase):
         # Everything of the first visit, the worker's own fetches too.
         self.wait_in_charge(b)
         self.assertLessEqual(self.meter.sent, FIRST_VISIT_BUDGET)
+        # The home screen's icons are kept for an install without a network.
+        icons = [i["src"] for i in self.manifest()["icons"]] + ["apple-touch-icon.png"]
+        kept = b.evaluate("Promise.all(%s.map((f) => caches.match(f).then((r) => !!r)))"
+                          % json.dumps(icons), await_promise=True)
+        self.assertEqual(dict(zip(icons, kept)), {i: True for i in icons})
         b.pump()
         self.assertEqual(b.errors, [], "the console's errors")
+
+    def manifest(self):
+        with open(os.path.join(SITE, "manifest.webmanifest")) as f:
+            return json.load(f)
+
+    def test_png_icons_of_the_sizes_the_page_names(self):
+        with open(os.path.join(SITE, "index.html")) as f:
+            touch = re.search(r'<link rel="apple-touch-icon" href="([^"]+)"', f.read())
+        self.assertIsNotNone(touch, "an apple-touch-icon link")
+        named = [(touch.group(1), "180x180", "any")] + [
+            (i["src"], i["sizes"], i.get("purpose", "any")) for i in self.manifest()["icons"]
+            if i["type"] == "image/png"]
+        self.assertEqual(sorted((size, purpose) for _, size, purpose in named),
+                         [("180x180", "any"), ("192x192", "any"), ("512x512", "any"),
+                          ("512x512", "maskable")])
+        for src, size, _ in named:
+            with self.subTest(src):
+                with open(os.path.join(SITE, src), "rb") as f:
+                    head = f.read(24)
+                self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+                self.assertEqual("%dx%d" % struct.unpack(">II", head[16:24]), size)
 
     def test_a_host_that_compresses_the_copies_on_the_wire(self):
         server = self.serve(gzip_encoded=True)
