@@ -135,14 +135,23 @@
     if (typeof WebAssembly !== 'object') {
       throw new LoadFailure('This browser cannot run WebAssembly, which the game needs.');
     }
-    const parts = await Promise.all(PARTS.map(part));
-    const [script, wasm, data] = parts.map((p) => p.made);
-    keep(parts.map((p) => p.raw));
+    // The game's script runs as soon as it and the package are in, while the wasm,
+    // the largest, still comes and compiles; the game waits for it to instantiate.
+    const [scriptName, wasmName, dataName] = PARTS;
+    const wasm = part(wasmName);
+    wasm.catch(() => {});
+    const [script, data] = (await Promise.all([part(scriptName), part(dataName)])).map((p) => p.made);
     Module.getPreloadedPackage = () => data;
     Module.instantiateWasm = (imports, done) => {
-      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm), (e) => {
-        fail(new LoadFailure(`This browser could not start krel.wasm: ${e.message}`));
-      });
+      wasm.then(async ({ made }) => {
+        let instance;
+        try {
+          instance = await WebAssembly.instantiate(made, imports);
+        } catch (e) {
+          throw new LoadFailure(`This browser could not start krel.wasm: ${e.message}`);
+        }
+        done(instance, made);
+      }).catch(fail);
       return {};
     };
     Module.onAbort = (what) => fail(new LoadFailure(`The game stopped: ${what}`));
@@ -151,6 +160,7 @@
     const tag = document.createElement('script');
     tag.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
     body.appendChild(tag);
+    Promise.all(PARTS.map(part)).then((parts) => keep(parts.map((p) => p.raw)), () => {});
   }
 
   function fail(error) {
