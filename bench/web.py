@@ -10,7 +10,8 @@
   own server, which compresses nothing, first menu frame, median of fresh browsers: on
   "Slow 4G" (150 ms latency, 200,000 bytes/s) at most 8 s, on good 4G (40 ms, 9 Mbit/s)
   at most 4 s; printed beside the bytes the visit moved up to the menu and the floor they
-  imply (bytes / bandwidth).
+  imply (bytes / bandwidth); and the first paint, the game's name and the bar, at most
+  0.5 s on good 4G.
 
 Usage: web.py BUILD_DIR (a web tree configured with -DKREL_BENCH=ON). Prints the figures
 and exits 1 when a budget is broken."""
@@ -33,8 +34,9 @@ FIRST_FRAME_RUNS = 5
 CPU_SECONDS = 5.0
 PAGE_FILES = ["index.html", "page.js", "loading.js", "krel.js", "krel.wasm", "krel.data",
               "krel.svg", "manifest.webmanifest", "sw.js"]
-# (name, latency in ms, bytes a second, budget in seconds)
-NETWORKS = [("Slow 4G", 150, 200_000, 8.0), ("good 4G", 40, 9_000_000 // 8, 4.0)]
+# (name, latency in ms, bytes a second, budget in seconds for the menu, and for the
+# first paint, which shows the game's name and the bar)
+NETWORKS = [("Slow 4G", 150, 200_000, 8.0, None), ("good 4G", 40, 9_000_000 // 8, 4.0, 0.5)]
 PHONE_RUNS = 3
 PHONE_CPU_SLOWDOWN = 4
 
@@ -85,7 +87,9 @@ def phone_first_visit(url, meter, logs, latency_ms, throughput):
         b.navigate(url)
         seconds = b.wait_for(lambda: b.evaluate("window.krelMenuAt"), "the menu",
                              timeout=60) / 1000
-        return seconds, meter.sent
+        painted = b.evaluate("performance.getEntriesByName('first-contentful-paint')"
+                             ".map((e) => e.startTime)[0]") / 1000
+        return seconds, meter.sent, painted
 
 
 def busy_share(browser, seconds=CPU_SECONDS):
@@ -121,17 +125,22 @@ def main():
 
     meter = Meter()
     plain = Server(site, metered_handler(meter))
-    for name, latency, throughput, budget in NETWORKS:
+    for name, latency, throughput, budget, paint_budget in NETWORKS:
         visits = [phone_first_visit(plain.url, meter, logs, latency, throughput)
                   for _ in range(PHONE_RUNS)]
-        median = statistics.median(t for t, _ in visits)
-        moved = max(n for _, n in visits)
+        median = statistics.median(t for t, _, _ in visits)
+        moved = max(n for _, n, _ in visits)
+        painted = statistics.median(p for _, _, p in visits)
         print(f"phone first visit, {name} ({latency} ms, {throughput / 1000:.0f} KB/s, "
               f"{PHONE_CPU_SLOWDOWN} x CPU): first menu frame median {median:.2f} s of "
-              f"{', '.join(f'{t:.2f}' for t, _ in visits)} (budget {budget:.0f} s); "
-              f"{moved / 1000:.0f} KB moved, floor {moved / throughput:.2f} s")
+              f"{', '.join(f'{t:.2f}' for t, _, _ in visits)} (budget {budget:.0f} s); "
+              f"{moved / 1000:.0f} KB moved, floor {moved / throughput:.2f} s; first paint "
+              f"(the name and the bar) median {painted:.2f} s"
+              + (f" (budget {paint_budget} s)" if paint_budget else ""))
         if median > budget:
             failed.append(f"first visit on {name}")
+        if paint_budget and painted > paint_budget:
+            failed.append(f"first paint on {name}")
     plain.stop()
 
     with Browser(logs, "bench-cpu-bare") as b:
