@@ -5,7 +5,13 @@
   browsers: at most 1.0 s;
 - the main thread's busy time in the menu and in play, against a bare SDL page that
   presents an unchanged 800 x 600 surface each frame, measured in the same run: at most
-  1.5 times.
+  1.5 times;
+- a first visit on a phone (4 x CPU throttling, the HTTP cache off) from the project's
+  own server, which compresses nothing, first menu frame, median of fresh browsers: on
+  "Slow 4G" (150 ms latency, 200,000 bytes/s) at most 8 s, on good 4G (40 ms, 9 Mbit/s)
+  at most 4 s; printed beside the bytes the visit moved up to the menu and the floor they
+  imply (bytes / bandwidth); and the first paint, the game's name and the bar, at most
+  0.5 s on good 4G.
 
 Usage: web.py BUILD_DIR (a web tree configured with -DKREL_BENCH=ON). Prints the figures
 and exits 1 when a budget is broken."""
@@ -18,7 +24,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests",
                                 "e2e"))
-from krelweb import Browser, Server  # noqa: E402
+from krelweb import Browser, Meter, Server, metered_handler  # noqa: E402
 from krelwin import MENU_START, SALMON, menu_start_highlighted, play_screen  # noqa: E402
 
 PAGE_BUDGET = 1_000_000
@@ -26,8 +32,13 @@ FIRST_FRAME_BUDGET = 1.0
 CPU_BUDGET = 1.5
 FIRST_FRAME_RUNS = 5
 CPU_SECONDS = 5.0
-PAGE_FILES = ["index.html", "page.js", "krel.js", "krel.wasm", "krel.data", "krel.svg",
-              "manifest.webmanifest", "sw.js"]
+PAGE_FILES = ["index.html", "page.js", "loading.js", "krel.js", "krel.wasm", "krel.data",
+              "krel.svg", "manifest.webmanifest", "sw.js"]
+# (name, latency in ms, bytes a second, budget in seconds for the menu, and for the
+# first paint, which shows the game's name and the bar)
+NETWORKS = [("Slow 4G", 150, 200_000, 8.0, None), ("good 4G", 40, 9_000_000 // 8, 4.0, 0.5)]
+PHONE_RUNS = 3
+PHONE_CPU_SLOWDOWN = 4
 
 # Notes the page's clock when the highlighted menu entry first shows on the canvas,
 # looked for at every browser frame.
@@ -65,6 +76,22 @@ def first_menu_frame(url, logs):
         return b.wait_for(lambda: b.evaluate("window.krelMenuAt"), "the menu") / 1000
 
 
+def phone_first_visit(url, meter, logs, latency_ms, throughput):
+    """Seconds to the first menu frame and the bytes moved up to it."""
+    with Browser(logs, "bench-phone", (844, 390)) as b:
+        b.set_viewport(844, 390, mobile=True)
+        b.call("Emulation.setCPUThrottlingRate", rate=PHONE_CPU_SLOWDOWN)
+        b.emulate_network(latency_ms, throughput)
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=_WATCH_MENU)
+        meter.sent = 0
+        b.navigate(url)
+        seconds = b.wait_for(lambda: b.evaluate("window.krelMenuAt"), "the menu",
+                             timeout=60) / 1000
+        painted = b.evaluate("performance.getEntriesByName('first-contentful-paint')"
+                             ".map((e) => e.startTime)[0]") / 1000
+        return seconds, meter.sent, painted
+
+
 def busy_share(browser, seconds=CPU_SECONDS):
     """The main thread's busy time (every task on it) over `seconds`, as a share of it."""
     def task_seconds():
@@ -95,6 +122,26 @@ def main():
           f"{', '.join(f'{t:.2f}' for t in times)} (budget {FIRST_FRAME_BUDGET:.1f} s)")
     if median > FIRST_FRAME_BUDGET:
         failed.append("first frame")
+
+    meter = Meter()
+    plain = Server(site, metered_handler(meter))
+    for name, latency, throughput, budget, paint_budget in NETWORKS:
+        visits = [phone_first_visit(plain.url, meter, logs, latency, throughput)
+                  for _ in range(PHONE_RUNS)]
+        median = statistics.median(t for t, _, _ in visits)
+        moved = max(n for _, n, _ in visits)
+        painted = statistics.median(p for _, _, p in visits)
+        print(f"phone first visit, {name} ({latency} ms, {throughput / 1000:.0f} KB/s, "
+              f"{PHONE_CPU_SLOWDOWN} x CPU): first menu frame median {median:.2f} s of "
+              f"{', '.join(f'{t:.2f}' for t, _, _ in visits)} (budget {budget:.0f} s); "
+              f"{moved / 1000:.0f} KB moved, floor {moved / throughput:.2f} s; first paint "
+              f"(the name and the bar) median {painted:.2f} s"
+              + (f" (budget {paint_budget} s)" if paint_budget else ""))
+        if median > budget:
+            failed.append(f"first visit on {name}")
+        if paint_budget and painted > paint_budget:
+            failed.append(f"first paint on {name}")
+    plain.stop()
 
     with Browser(logs, "bench-cpu-bare") as b:
         b.call("Performance.enable")

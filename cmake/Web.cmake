@@ -74,6 +74,36 @@ target_link_options(krel PRIVATE
   --js-library ${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js
 )
 
+# The icons a home screen or an app list shows, drawn from dist/krel.svg at each size
+# rather than one picture scaled: a phone's home screen (apple-touch-icon), the
+# manifest's two sizes, and a maskable one whose face sits inside the middle four
+# fifths a launcher may cut to a circle, on the icon's own green.
+find_program(KREL_RSVG_CONVERT rsvg-convert REQUIRED)
+set(KREL_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons)
+set(svg ${PROJECT_SOURCE_DIR}/dist/krel.svg)
+set(KREL_WEB_ICONS)
+set(draw)
+foreach(icon apple-touch-icon:180 icon-192:192 icon-512:512)
+  string(REPLACE ":" ";" icon ${icon})
+  list(GET icon 0 name)
+  list(GET icon 1 side)
+  list(APPEND KREL_WEB_ICONS ${KREL_WEB_ICON_DIR}/${name}.png)
+  list(APPEND draw COMMAND ${KREL_RSVG_CONVERT} --width ${side} --height ${side}
+    --output ${name}.png ${svg})
+endforeach()
+list(APPEND KREL_WEB_ICONS ${KREL_WEB_ICON_DIR}/icon-maskable-512.png)
+list(APPEND draw COMMAND ${KREL_RSVG_CONVERT} --width 410 --height 410 --left 51 --top 51
+  --page-width 512 --page-height 512 --background-color \#8CEB80
+  --output icon-maskable-512.png ${svg})
+file(MAKE_DIRECTORY ${KREL_WEB_ICON_DIR})
+add_custom_command(OUTPUT ${KREL_WEB_ICONS}
+  ${draw}
+  DEPENDS ${svg}
+  WORKING_DIRECTORY ${KREL_WEB_ICON_DIR}
+  COMMENT "Drawing the page's icons from dist/krel.svg"
+  VERBATIM)
+add_custom_target(krel_web_icons DEPENDS ${KREL_WEB_ICONS})
+
 # The release: the page at the zip's root with everything it loads beside it.
 set(KREL_ZIP_NAME krel-${PROJECT_VERSION}-web)
 set(KREL_ZIP ${CMAKE_BINARY_DIR}/${KREL_ZIP_NAME}.zip)
@@ -81,10 +111,12 @@ set(KREL_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 add_custom_target(krel_zip ALL
   COMMAND ${CMAKE_COMMAND}
     -DSITE=${KREL_WEB_SITE}
+    -DGZ_DIR=${CMAKE_BINARY_DIR}/web-gz
     -DZIP=${KREL_ZIP}
     -DGAME_DIR=$<TARGET_FILE_DIR:krel>
     -DPAGE=${PROJECT_SOURCE_DIR}/dist/web
     -DICON=${PROJECT_SOURCE_DIR}/dist/krel.svg
+    "-DICONS=${KREL_WEB_ICONS}"
     -DVERSION=${PROJECT_VERSION}
     -DFONT_LICENCE=${KREL_DEJAVU_COPYRIGHT}
     -DTHIRD_PARTY=${KREL_THIRD_PARTY}
@@ -92,7 +124,7 @@ add_custom_target(krel_zip ALL
   BYPRODUCTS ${KREL_ZIP}
   COMMENT "Packing ${KREL_ZIP_NAME}.zip"
   VERBATIM)
-add_dependencies(krel_zip krel)
+add_dependencies(krel_zip krel krel_web_icons)
 
 if(KREL_BENCH)
   # The floor the page's CPU is measured against (bench/web.py): SDL alone, in a page
@@ -114,8 +146,8 @@ if(KREL_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   enable_testing()
   # The core path in the other engines players have, through their own drivers.
-  foreach(group test_web.Page test_web.Viewports test_web.Offline test_web_engines.Firefox
-                test_web_engines.WebKit)
+  foreach(group test_web.Page test_web.Viewports test_web.Offline test_web_load.Loading
+                test_web_engines.Firefox test_web_engines.WebKit)
     string(REGEX REPLACE "^.*\\." "" name ${group})
     add_test(NAME web.${name}
       COMMAND ${Python3_EXECUTABLE} -m unittest -v ${group}

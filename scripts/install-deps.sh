@@ -57,8 +57,9 @@ windows=(
 # fetched) and fonttools to cut the face down to the glyphs the game draws; for the
 # page's tests, headless Chromium, driven over its DevTools socket from Python, and the
 # two other engines players have, each through its own driver: Firefox ESR (its
-# built-in WebDriver BiDi) and WebKitGTK (WebKitWebDriver, under Xvfb).
-web=(emscripten fonttools chromium python3 firefox-esr webkit2gtk-driver xvfb)
+# built-in WebDriver BiDi) and WebKitGTK (WebKitWebDriver, under Xvfb). zopfli packs the
+# gzip copies the page fetches, a twentieth smaller than gzip -9.
+web=(emscripten fonttools zopfli chromium python3 firefox-esr webkit2gtk-driver xvfb)
 
 list=false
 if [ "${1:-}" = --list ]; then

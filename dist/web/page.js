@@ -48,8 +48,8 @@
   // Ctrl, Alt or Meta and the function keys stay the browser's, except F11, which
   // asks for full screen through the page.
   function ownKey(e) {
-    // The end page is a plain page: Enter or Space presses its button.
-    if (body.classList.contains('ended')) return;
+    // The end page and a failed load are plain pages: Enter or Space presses their button.
+    if (body.classList.contains('ended') || body.classList.contains('failed')) return;
     if (e.code === 'F11') {
       e.preventDefault();
       e.stopImmediatePropagation();
@@ -112,7 +112,4 @@
       document.getElementById('again').focus();
     },
   };
-
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(() => {});
 })();

@@ -1,13 +1,31 @@
 'use strict';
-// Keeps the game's files for play without a network: all of them on the first visit,
-// then each answered from the copy kept. Each build has a cache of its own (named by
-// its files' contents), and the old ones go when it takes over.
+// Keeps the game's files for play without a network, then answers each from the copy
+// kept. The page puts the game's large files in the copy as they came to it, before
+// it asks for this worker; the install fetches only what is not there yet, checking
+// with the server (a small "not modified") where the browser already holds a file.
+// Each build has a cache of its own (named by its files' contents), and the old ones
+// go when it takes over.
 const CACHE = 'krel-@VERSION@-@BUILD_HASH@';
-const FILES = ['./', 'index.html', 'page.js', 'krel.js', 'krel.wasm', 'krel.data', 'krel.svg',
-               'manifest.webmanifest'];
+// The game's files as the page fetches them: the gzip copies where the browser can
+// unpack them.
+const GAME = ['krel.js', 'krel.wasm', 'krel.data']
+  .map((name) => (typeof DecompressionStream === 'function' ? name + '.gz' : name));
+const FILES = ['./', 'index.html', 'page.js', 'loading.js', ...GAME, 'krel.svg',
+               'manifest.webmanifest', 'apple-touch-icon.png', 'icon-192.png', 'icon-512.png',
+               'icon-maskable-512.png'];
+
+async function keepMissing() {
+  const cache = await caches.open(CACHE);
+  await Promise.all(FILES.map(async (file) => {
+    if (await cache.match(file)) return;
+    const response = await fetch(file, { cache: 'no-cache' });
+    if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
+    await cache.put(file, response);
+  }));
+}
 
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  e.waitUntil(keepMissing().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (e) => {

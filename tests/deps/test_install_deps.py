@@ -47,8 +47,9 @@ class InstallGroups(unittest.TestCase):
                               ("package", {"dpkg-dev", "appstream"}),
                               # icoutils packs the exe's icon
                               ("windows", {"g++-mingw-w64-x86-64-posix", "icoutils", "wine"}),
-                              ("web", {"emscripten", "chromium", "fonttools", "firefox-esr",
-                                       "webkit2gtk-driver"})]:
+                              # zopfli packs the page's gzip copies
+                              ("web", {"emscripten", "chromium", "fonttools", "zopfli",
+                                       "firefox-esr", "webkit2gtk-driver"})]:
             with self.subTest(target):
                 (groups,) = groups_asked_by(target)
                 packages = set(listed(*groups))

@@ -146,11 +146,12 @@ class WebSocket:
 
 class Server:
     """The page's folder over http on a free port of this machine; stop() takes it away
-    (the network gone, for the offline test)."""
+    (the network gone, for the offline test). handler is serve_web's, or a test's own
+    kind of it."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, handler=serve_web.Handler):
         self.httpd = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(serve_web.Handler, directory=folder))
+            ("127.0.0.1", 0), functools.partial(handler, directory=folder))
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -160,6 +161,75 @@ class Server:
             self.httpd.shutdown()
             self.httpd.server_close()
             self.httpd = None
+
+
+class Meter:
+    """What a host has sent, over every connection, and how a test makes it fail: past
+    `cut_after` bytes it drops each connection in the middle of its file and refuses
+    new ones; `missing` names files it answers with 404."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.sent = 0
+        self.cut_after = None
+        self.missing = set()
+
+    def down(self):
+        return self.cut_after is not None and self.sent >= self.cut_after
+
+
+class _MeteredFile:
+    def __init__(self, wfile, meter):
+        self.wfile, self.meter = wfile, meter
+
+    def write(self, data):
+        with self.meter.lock:
+            room = len(data)
+            if self.meter.cut_after is not None:
+                room = max(0, min(room, self.meter.cut_after - self.meter.sent))
+            self.meter.sent += room
+        self.wfile.write(data[:room])
+        if room < len(data):
+            raise ConnectionResetError("the host went down")
+        return len(data)
+
+    def __getattr__(self, name):
+        return getattr(self.wfile, name)
+
+
+def metered_handler(meter, gzip_encoded=False):
+    """serve_web's handler, counting and failing as meter says; with gzip_encoded, a host
+    that labels the gzip copies as gzip-encoded, so the browser unpacks them itself."""
+
+    class Handler(serve_web.Handler):
+        def setup(self):
+            super().setup()
+            self.wfile = _MeteredFile(self.wfile, meter)
+
+        def handle_one_request(self):
+            if meter.down():
+                self.close_connection = True
+                return
+            super().handle_one_request()
+
+        def send_head(self):
+            if os.path.basename(self.path.split("?")[0]) in meter.missing:
+                self.send_error(404)
+                return None
+            return super().send_head()
+
+        def send_header(self, keyword, value):
+            super().send_header(keyword, value)
+            if gzip_encoded and keyword.lower() == "content-type" and self.path.endswith(".gz"):
+                super().send_header("Content-Encoding", "gzip")
+
+        def handle(self):
+            try:
+                super().handle()
+            except ConnectionError:
+                pass
+
+    return Handler
 
 
 class Frame:
@@ -349,6 +419,14 @@ class Browser(PageProbes):
                   deviceScaleFactor=1, mobile=mobile)
         if mobile:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def emulate_network(self, latency_ms, bytes_per_second):
+        """A network of that latency and throughput, and no HTTP cache: each visit is a
+        first one."""
+        self.call("Network.enable")
+        self.call("Network.setCacheDisabled", cacheDisabled=True)
+        self.call("Network.emulateNetworkConditions", offline=False, latency=latency_ms,
+                  downloadThroughput=bytes_per_second, uploadThroughput=bytes_per_second)
 
     def navigate(self, url):
         """Goes to url and returns once the page has loaded."""
