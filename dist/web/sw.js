@@ -4,7 +4,7 @@
 // its files' contents), and the old ones go when it takes over.
 const CACHE = 'krel-@VERSION@-@BUILD_HASH@';
 const FILES = ['./', 'index.html', 'page.js', 'krel.js', 'krel.wasm', 'krel.data', 'krel.svg',
-               'manifest.webmanifest'];
+               'manifest.webmanifest', 'fullscreen.js', 'touch.js', 'touch.css'];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
