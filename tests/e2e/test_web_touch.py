@@ -8,7 +8,7 @@ import time
 import unittest
 
 from krelwin import (CELL, FIELD_SIDE, FIELD_X, FIELD_Y, HarnessFailure, box_shown, buttons,
-                     earth_level, error_mark_shown, head_of, level_bytes, menu_exit_highlighted,
+                     earth_level, error_mark_shown, level_bytes, menu_exit_highlighted,
                      menu_start_highlighted, play_screen)
 from test_web import PageTestCase
 
