@@ -9,6 +9,12 @@ window.krelFullScreen = (function () {
   // Set while the page itself leaves full screen, or while Esc is locked.
   let leaving = false;
   let locked = false;
+  // When the page last saw the player's own Esc: a browser that hands it over as well
+  // as leaving must not have it pressed twice.
+  let escSeen = -Infinity;
+  addEventListener('keydown', (e) => {
+    if (e.isTrusted && e.code === 'Escape') escSeen = performance.now();
+  }, true);
 
   // One press of Esc: the game takes Esc as a press, not a held key.
   function esc() {
@@ -38,7 +44,8 @@ window.krelFullScreen = (function () {
     const full = !!document.fullscreenElement;
     document.body.classList.toggle('full', full);
     if (full) return;
-    const passOn = !leaving && !locked && !document.body.classList.contains('ended');
+    const passOn = !leaving && !locked && performance.now() - escSeen > 1000 &&
+      !document.body.classList.contains('ended');
     leaving = false;
     locked = false;
     if (passOn) esc();
