@@ -181,6 +181,7 @@ class Touch(PhoneTestCase):
                 for n, way in enumerate(ways):
                     time.sleep(max(0.0, start + 0.15 * n - time.monotonic()))
                     self.swipe(way)
+                    print(f"swipe {n} done at {time.monotonic() - start:.3f}", flush=True)
                 self.follow(path, cells,
                             lambda p: any(m != UP for m in moves(p)) and
                             len(p) - next(i for i, m in enumerate(moves(p)) if m != UP) > 3,
