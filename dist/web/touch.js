@@ -30,6 +30,18 @@
   turn.textContent = 'Поверните телефон';
   body.append(turn);
 
+  // The game's sound starts at the first touch or key, as browsers require, by a
+  // resume() whose answer nobody waits for. A first tap on the exit entry ends the game
+  // and closes the sound before that answer comes: a refusal that means nothing.
+  if (window.AudioContext) {
+    const resume = AudioContext.prototype.resume;
+    AudioContext.prototype.resume = function () {
+      const answer = resume.call(this);
+      answer.catch(() => {});
+      return answer;
+    };
+  }
+
   addEventListener('touchstart', () => body.classList.add('touch'), { capture: true, passive: true });
   // A touch scrolls, zooms or selects nothing; the buttons still take theirs.
   function keep(e) {

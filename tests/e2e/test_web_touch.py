@@ -17,22 +17,34 @@ LANDSCAPE, PORTRAIT = (844, 390), (390, 844)
 START_ENTRY, EXIT_ENTRY = (404, 263), (406, 334)
 UP, DOWN, LEFT, RIGHT = (0, -1), (0, 1), (-1, 0), (1, 0)
 
-# The cells of the field that are not earth (x * 100 + y): on the test's earth level,
-# the snake. One read of the field, as two reads of the whole frame take longer than a
-# step on a slow phone.
-_SNAKE_CELLS = """(() => {
-  const pitch = %d, side = %d;
-  const c = document.getElementById('canvas');
+# Follows the snake's head in the page itself, as a read over the DevTools socket can
+# come after several steps on a loaded machine: every 15 ms it reads the field's cells
+# that are not earth (on the test's earth level, the snake), and keeps each read's new
+# ones (x * 100 + y), normally one: the head's step.
+_FOLLOW_HEAD = """(() => {
+  const pitch = %d, side = %d, left = %d, top = %d;
   const size = pitch * (side + 1);
-  const d = c.getContext('2d').getImageData(%d, %d, size, size).data;
-  const cells = [];
-  for (let y = 2; y < side; y++)
-    for (let x = 2; x < side; x++) {
-      const o = ((pitch * y + 5) * size + pitch * x + 5) * 4;
-      if (Math.abs(d[o] - 0xB8) > 14 || Math.abs(d[o + 1] - 0xA1) > 14 ||
-          Math.abs(d[o + 2] - 0x7F) > 14) cells.push(x * 100 + y);
-    }
-  return cells;
+  const c = document.getElementById('canvas');
+  const read = () => {
+    const d = c.getContext('2d').getImageData(left, top, size, size).data;
+    const cells = new Set();
+    for (let y = 2; y < side; y++)
+      for (let x = 2; x < side; x++) {
+        const o = ((pitch * y + 5) * size + pitch * x + 5) * 4;
+        if (Math.abs(d[o] - 0xB8) > 14 || Math.abs(d[o + 1] - 0xA1) > 14 ||
+            Math.abs(d[o + 2] - 0x7F) > 14) cells.add(x * 100 + y);
+      }
+    return cells;
+  };
+  clearInterval(window.krelFollow);
+  const steps = window.krelSteps = [];
+  let last = read();
+  window.krelFollow = setInterval(() => {
+    const now = read();
+    const fresh = [...now].filter((cell) => !last.has(cell));
+    if (fresh.length) steps.push(fresh);
+    last = now;
+  }, 15);
 })()""" % (CELL, FIELD_SIDE, FIELD_X, FIELD_Y)
 
 
@@ -86,38 +98,35 @@ class PhoneTestCase(PageTestCase):
         self.tap(self.on_page(START_ENTRY))
         return self.browser.wait_frame(play_screen, "the play screen after a tap on the entry")
 
-    # The snake's head, followed from one read of the field to the next: each step
-    # shows one cell that was earth before.
-    def snake(self):
-        return set(self.page(_SNAKE_CELLS))
-
-    def follow(self, path, cells, until, what, timeout=10.0):
-        """Extends `path` (head cells) with each new head until until(path) holds."""
+    # The snake's head, followed in the page from the play screen on.
+    def follow(self, until, what, timeout=10.0):
+        """The head's cells since the last moving(), once until(cells) holds."""
         end = time.monotonic() + timeout
-        while not until(path):
+        while True:
+            path = []
+            for fresh in self.page("window.krelSteps"):
+                cells = [divmod(c, 100) for c in fresh]
+                # Steps between two reads: each new head next to the last.
+                while cells and path:
+                    nxt = [c for c in cells if abs(c[0] - path[-1][0]) + abs(c[1] - path[-1][1]) == 1]
+                    if len(nxt) != 1:
+                        raise HarnessFailure(f"new cells {cells} do not follow {path}")
+                    path.append(nxt[0])
+                    cells.remove(nxt[0])
+                if cells and not path and len(cells) == 1:
+                    path.append(cells[0])
+                elif cells:
+                    raise HarnessFailure(f"the first step showed {len(cells)} cells: {cells}")
+            if until(path):
+                return path
             if time.monotonic() > end:
                 raise HarnessFailure(f"timed out waiting for {what}; the head went {path}")
-            now = self.snake()
-            new = {divmod(c, 100) for c in now - cells}
-            if len(new) == 1 and not path:
-                path.append(new.pop())
-            # Steps that came between two reads: each new head next to the last.
-            while new and path:
-                last = path[-1]
-                nxt = [c for c in new if abs(c[0] - last[0]) + abs(c[1] - last[1]) == 1]
-                if len(nxt) != 1:
-                    raise HarnessFailure(f"new cells {sorted(new)} do not follow {path}")
-                path.append(nxt[0])
-                new.remove(nxt[0])
-            cells = now
-            time.sleep(0.02)
-        return cells
+            time.sleep(0.05)
 
     def moving(self):
-        """The snake once it has stepped: its cells and its head's path so far."""
-        path, cells = [], self.snake()
-        cells = self.follow(path, cells, lambda p: len(p) >= 1, "the snake's first step")
-        return path, cells
+        """Starts following the snake and waits for its first step."""
+        self.page(_FOLLOW_HEAD)
+        return self.follow(lambda p: len(p) >= 1, "the snake's first step")
 
 
 def moves(path):
@@ -144,8 +153,8 @@ class Touch(PhoneTestCase):
                 self.browser.wait_frame(after, what)
                 if answer == 1:
                     self.shot("touch-box-answered-no.png")
-                    path, cells = self.moving()
-                    self.follow(path, cells, lambda p: len(p) >= 3, "the snake to go on")
+                    self.moving()
+                    self.follow(lambda p: len(p) >= 3, "the snake to go on")
 
     def test_a_tap_on_ok_closes_the_error_box(self):
         self.open({1: level_bytes(earth_level())[:-4]})  # one cell short
@@ -157,72 +166,71 @@ class Touch(PhoneTestCase):
 
     def test_a_swipe_turns_the_snake_before_the_finger_lifts(self):
         self.start_by_touch({1: earth_level()})
-        path, cells = self.moving()
+        self.moving()
         began = time.monotonic()
         self.swipe(LEFT, lift=False)
-        self.follow(path, cells, lambda p: LEFT in moves(p), "the turn, the finger still down")
+        self.follow(lambda p: LEFT in moves(p), "the turn, the finger still down")
         took = time.monotonic() - began
         self.touch("touchEnd")
         print(f"\nthe swipe's turn showed {took:.2f} s after the finger began to move")
         self.assertLess(took, 1.0)
 
-    def test_swipes_queue_and_each_turns_at_its_step(self):
-        # Head cells after the last one going up, relative to it.
+    def test_swipes_150_ms_apart_give_their_turns_in_order(self):
+        # The swipes, and the ways the head goes after its run up: each swipe a turn, in
+        # order, none lost (the way back excepted, as with keys). On a page that keeps up
+        # each turn comes at the step after the last; that the game's queue makes it so
+        # is GameTest's to show, as a loaded machine can hand a swipe over a step late.
         cases = [
-            ([LEFT, DOWN, LEFT], [(-1, 0), (-1, 1), (-2, 1)]),
-            ([RIGHT, UP, LEFT], [(1, 0), (1, -1), (0, -1)]),
-            ([LEFT, UP, RIGHT], [(-1, 0), (-1, -1), (0, -1)]),
+            ([LEFT, DOWN, LEFT], [LEFT, DOWN, LEFT]),
+            ([RIGHT, UP, LEFT], [RIGHT, UP, LEFT]),
+            ([LEFT, UP, RIGHT], [LEFT, UP, RIGHT]),
+            ([DOWN, RIGHT, UP], [RIGHT, UP]),
         ]
-        for ways, cells_after in cases:
-            with self.subTest(ways=ways):
+        for swipes, ways in cases:
+            with self.subTest(swipes=swipes):
                 self.start_by_touch({1: earth_level()})
-                path, cells = self.moving()
+                self.moving()
                 start = time.monotonic()
-                for n, way in enumerate(ways):
+                for n, way in enumerate(swipes):
                     time.sleep(max(0.0, start + 0.15 * n - time.monotonic()))
                     self.swipe(way)
-                    print(f"swipe {n} done at {time.monotonic() - start:.3f}", flush=True)
-                self.follow(path, cells,
-                            lambda p: any(m != UP for m in moves(p)) and
-                            len(p) - next(i for i, m in enumerate(moves(p)) if m != UP) > 3,
-                            "three turns")
-                turned = next(i for i, m in enumerate(moves(path)) if m != UP)
-                corner = path[turned]
-                self.assertEqual([(x - corner[0], y - corner[1])
-                                  for x, y in path[turned + 1:turned + 4]], cells_after,
-                                 f"the head went {path}")
-                self.assertTrue(all(m == UP for m in moves(path)[:turned]))
+
+                def turned(path):
+                    return [w for i, w in enumerate(moves(path)) if i == 0 or w != moves(path)[i - 1]]
+                path = self.follow(lambda p: len(turned(p)) > len(ways) or
+                                   (turned(p)[1:] == ways and moves(p)[-2:] == [ways[-1]] * 2),
+                                   "the turns")
+                self.assertEqual(turned(path), [UP] + ways, f"the head went {path}")
+                steps = [i for i, (a, b) in enumerate(zip(moves(path), moves(path)[1:])) if a != b]
+                print(f"\n{swipes}: turns at steps {[s + 1 for s in steps]}, head {path}")
 
     def test_a_tap_a_second_finger_a_pinch_and_a_long_press_steer_nothing(self):
-        x, y = 0, 0
-
-        def pinch():
+        def pinch(x, y):
             self.touch("touchStart", (x - 20, y, 1), (x + 20, y, 2))
             for i in range(1, 6):
                 self.touch("touchMove", (x - 20 - 15 * i, y - 10 * i, 1),
                            (x + 20 + 15 * i, y + 10 * i, 2))
             self.touch("touchEnd")
 
-        def second_finger():
+        def second_finger(x, y):
             self.touch("touchStart", (x, y, 1))
             self.touch("touchStart", (x, y, 1), (x + 60, y, 2))
             self.touch("touchMove", (x - 60, y, 1), (x + 60, y - 60, 2))
             self.touch("touchEnd")
 
-        def long_press():
+        def long_press(x, y):
             self.touch("touchStart", (x, y))
             time.sleep(1.2)
             self.touch("touchEnd")
 
-        self.start_by_touch({1: earth_level()})
-        x, y = self.middle()
-        for name, gesture in [("a tap on the field", lambda: self.tap((x, y))),
+        for name, gesture in [("a tap on the field", lambda x, y: self.tap((x, y))),
                               ("a pinch", pinch), ("a second finger", second_finger),
                               ("a long press", long_press)]:
             with self.subTest(name):
-                path, cells = self.moving()
-                gesture()
-                self.follow(path, cells, lambda p: len(p) >= 4, "three more steps")
+                self.start_by_touch({1: earth_level()})
+                self.moving()
+                gesture(*self.middle())
+                path = self.follow(lambda p: len(p) >= 6, "five more steps")
                 self.assertEqual(set(moves(path)), {UP}, f"the head went {path}")
                 self.assertTrue(play_screen(self.browser.frame()), "no box, no menu")
 
@@ -262,6 +270,9 @@ class Portrait(PhoneTestCase):
 
     def test_the_hint_to_turn_shows_upright_only_and_the_game_plays(self):
         self.start_by_touch({1: earth_level()})
+        self.moving()
+        self.swipe(RIGHT)
+        self.follow(lambda p: RIGHT in moves(p), "the snake to turn right upright")
         shown, text, *box = self.page(self.HINT)
         self.shot("touch-portrait-hint.png")
         self.assertTrue(shown, "the hint, upright")
@@ -269,9 +280,6 @@ class Portrait(PhoneTestCase):
         left, top, width, height = self.browser.canvas_rect()
         self.assertGreaterEqual(box[1], top + height, "below the frame, not over it")
         self.assertLessEqual(box[3], PORTRAIT[1], "on the screen")
-        path, cells = self.moving()
-        self.swipe(RIGHT)
-        self.follow(path, cells, lambda p: RIGHT in moves(p), "the snake to turn right upright")
         self.phone(*LANDSCAPE)
         self.browser.wait_for(lambda: not self.page(self.HINT)[0], "no hint, turned")
         self.shot("touch-landscape-no-hint.png")
