@@ -149,6 +149,7 @@ class Touch(PhoneTestCase):
                 self.tap(self.on_page((yes[0] - 60, yes[1])))
                 time.sleep(0.5)
                 self.assertTrue(box_shown(self.browser.frame()), "the box stays open")
+                self.shot(f"touch-box-before-tap-{answer}.png")
                 self.tap(self.on_page(buttons(shown)[answer]))
                 self.browser.wait_frame(after, what)
                 if answer == 1:
