@@ -261,6 +261,17 @@ class Touch(PhoneTestCase):
         self.browser.wait_for(lambda: self.page("!!document.fullscreenElement"), "full screen")
         self.browser.wait_for(lambda: not self.page(shown), "the button gone in full screen")
 
+    def test_the_corner_buttons_keep_clear_of_a_notch(self):
+        try:
+            self.browser.call("Emulation.setSafeAreaInsetsOverride",
+                              insets={"top": 0, "left": 0, "bottom": 21, "right": 47})
+        except HarnessFailure as e:
+            self.skipTest(f"this Chromium cannot emulate a notch: {e}")
+        self.open()
+        right, top = self.page("(() => { const r = document.getElementById('corner')"
+                               ".getBoundingClientRect(); return [r.right, r.top]; })()")
+        self.assertEqual((LANDSCAPE[0] - right, top), (47 + 12, 12), "12 px beside the notch")
+
 
 class Portrait(PhoneTestCase):
     size = PORTRAIT
