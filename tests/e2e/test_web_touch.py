@@ -18,22 +18,23 @@ START_ENTRY, EXIT_ENTRY = (404, 263), (406, 334)
 UP, DOWN, LEFT, RIGHT = (0, -1), (0, 1), (-1, 0), (1, 0)
 
 # Follows the snake's head in the page itself, as a read over the DevTools socket can
-# come after several steps on a loaded machine: every 15 ms it reads the field's cells
-# that are not earth (on the test's earth level, the snake), and keeps each read's new
-# ones (x * 100 + y), normally one: the head's step.
+# come after several steps on a loaded machine: every 25 ms it reads the field's cells
+# that are not earth (on the test's earth level, the snake), a row of pixels through
+# each row of cells, and keeps each read's new ones (x * 100 + y), normally one: the
+# head's step.
 _FOLLOW_HEAD = """(() => {
   const pitch = %d, side = %d, left = %d, top = %d;
-  const size = pitch * (side + 1);
-  const c = document.getElementById('canvas');
+  const c = document.getElementById('canvas').getContext('2d');
   const read = () => {
-    const d = c.getContext('2d').getImageData(left, top, size, size).data;
     const cells = new Set();
-    for (let y = 2; y < side; y++)
+    for (let y = 2; y < side; y++) {
+      const d = c.getImageData(left, top + pitch * y + 5, pitch * side, 1).data;
       for (let x = 2; x < side; x++) {
-        const o = ((pitch * y + 5) * size + pitch * x + 5) * 4;
+        const o = (pitch * x + 5) * 4;
         if (Math.abs(d[o] - 0xB8) > 14 || Math.abs(d[o + 1] - 0xA1) > 14 ||
             Math.abs(d[o + 2] - 0x7F) > 14) cells.add(x * 100 + y);
       }
+    }
     return cells;
   };
   clearInterval(window.krelFollow);
@@ -44,7 +45,7 @@ _FOLLOW_HEAD = """(() => {
     const fresh = [...now].filter((cell) => !last.has(cell));
     if (fresh.length) steps.push(fresh);
     last = now;
-  }, 15);
+  }, 25);
 })()""" % (CELL, FIELD_SIDE, FIELD_X, FIELD_Y)
 
 
@@ -197,13 +198,16 @@ class Touch(PhoneTestCase):
                     self.swipe(way)
 
                 def turned(path):
-                    return [w for i, w in enumerate(moves(path)) if i == 0 or w != moves(path)[i - 1]]
+                    # The head was going up to its first cell followed.
+                    went = moves([(path[0][0], path[0][1] + 1)] + path)
+                    return [w for i, w in enumerate(went) if i == 0 or w != went[i - 1]]
                 path = self.follow(lambda p: len(turned(p)) > len(ways) or
                                    (turned(p)[1:] == ways and moves(p)[-2:] == [ways[-1]] * 2),
                                    "the turns")
                 self.assertEqual(turned(path), [UP] + ways, f"the head went {path}")
-                steps = [i for i, (a, b) in enumerate(zip(moves(path), moves(path)[1:])) if a != b]
-                print(f"\n{swipes}: turns at steps {[s + 1 for s in steps]}, head {path}")
+                went = moves([(path[0][0], path[0][1] + 1)] + path)
+                steps = [i for i, (a, b) in enumerate(zip(went, went[1:])) if a != b]
+                print(f"\n{swipes}: turns at steps {steps}, head {path}")
 
     def test_a_tap_a_second_finger_a_pinch_and_a_long_press_steer_nothing(self):
         def pinch(x, y):
