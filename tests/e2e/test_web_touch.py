@@ -114,10 +114,11 @@ class PhoneTestCase(PageTestCase):
                         raise HarnessFailure(f"new cells {cells} do not follow {path}")
                     path.append(nxt[0])
                     cells.remove(nxt[0])
-                if cells and not path and len(cells) == 1:
-                    path.append(cells[0])
+                # Followed from its run up at the start: the first steps seen go up.
+                if cells and not path and len({x for x, _ in cells}) == 1:
+                    path.extend(sorted(cells, key=lambda c: -c[1]))
                 elif cells:
-                    raise HarnessFailure(f"the first step showed {len(cells)} cells: {cells}")
+                    raise HarnessFailure(f"the first steps showed {cells}")
             if until(path):
                 return path
             if time.monotonic() > end:
