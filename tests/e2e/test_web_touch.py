@@ -21,7 +21,7 @@ UP, DOWN, LEFT, RIGHT = (0, -1), (0, 1), (-1, 0), (1, 0)
 # come after several steps on a loaded machine: every 25 ms it reads the field's cells
 # that are not earth (on the test's earth level, the snake), a row of pixels through
 # each row of cells, and keeps each read's new ones (x * 100 + y), normally one: the
-# head's step.
+# head's step. Many new cells at once (the menu giving way to the field) start it over.
 _FOLLOW_HEAD = """(() => {
   const pitch = %d, side = %d, left = %d, top = %d;
   const c = document.getElementById('canvas').getContext('2d');
@@ -43,7 +43,9 @@ _FOLLOW_HEAD = """(() => {
   window.krelFollow = setInterval(() => {
     const now = read();
     const fresh = [...now].filter((cell) => !last.has(cell));
-    if (fresh.length) steps.push(fresh);
+    // Many at once: the screen changed (the menu gave way to the field).
+    if (fresh.length > 4) steps.length = 0;
+    else if (fresh.length) steps.push(fresh);
     last = now;
   }, 25);
 })()""" % (CELL, FIELD_SIDE, FIELD_X, FIELD_Y)
@@ -119,11 +121,18 @@ class PhoneTestCase(PageTestCase):
                     path.extend(sorted(cells, key=lambda c: -c[1]))
                 elif cells:
                     raise HarnessFailure(f"the first steps showed {cells}")
-            if until(path):
-                return path
+                if until(path):
+                    return path
             if time.monotonic() > end:
                 raise HarnessFailure(f"timed out waiting for {what}; the head went {path}")
             time.sleep(0.05)
+
+    def play_by_touch(self):
+        """Level 1 of earth started by a tap, followed from its first step: reading the
+        whole frame for the play screen takes a second on a slow phone."""
+        self.open({1: earth_level()})
+        self.tap(self.on_page(START_ENTRY))
+        return self.moving()
 
     def moving(self):
         """Starts following the snake and waits for its first step."""
@@ -168,8 +177,7 @@ class Touch(PhoneTestCase):
         self.shot("touch-error-box-closed.png")
 
     def test_a_swipe_turns_the_snake_before_the_finger_lifts(self):
-        self.start_by_touch({1: earth_level()})
-        self.moving()
+        self.play_by_touch()
         began = time.monotonic()
         self.swipe(LEFT, lift=False)
         self.follow(lambda p: LEFT in moves(p), "the turn, the finger still down")
@@ -191,8 +199,7 @@ class Touch(PhoneTestCase):
         ]
         for swipes, ways in cases:
             with self.subTest(swipes=swipes):
-                self.start_by_touch({1: earth_level()})
-                self.moving()
+                self.play_by_touch()
                 start = time.monotonic()
                 for n, way in enumerate(swipes):
                     time.sleep(max(0.0, start + 0.15 * n - time.monotonic()))
@@ -233,8 +240,7 @@ class Touch(PhoneTestCase):
                               ("a pinch", pinch), ("a second finger", second_finger),
                               ("a long press", long_press)]:
             with self.subTest(name):
-                self.start_by_touch({1: earth_level()})
-                self.moving()
+                self.play_by_touch()
                 gesture(*self.middle())
                 path = self.follow(lambda p: len(p) >= 6, "five more steps")
                 self.assertEqual(set(moves(path)), {UP}, f"the head went {path}")
@@ -247,7 +253,14 @@ class Touch(PhoneTestCase):
                  " getComputedStyle(document.getElementById('again')).display !== 'none'")
         self.browser.wait_for(lambda: self.page(ended), "the end page")
         self.tap(self.element_middle("again"))
-        self.wait_menu("the menu after Play again")
+
+        def menu_again():
+            try:
+                frame = self.browser.frame()
+                return frame and menu_start_highlighted(frame)
+            except HarnessFailure:  # asked while the page was loading again
+                return False
+        self.browser.wait_for(menu_again, "the menu after Play again")
         # A swipe in the menu moves the highlight as the arrows do; only a tap chooses.
         self.swipe(DOWN)
         self.browser.wait_frame(menu_exit_highlighted, "the exit entry after a swipe down")
@@ -286,8 +299,7 @@ class Portrait(PhoneTestCase):
             " r.left, r.top, r.right, r.bottom]; })()")
 
     def test_the_hint_to_turn_shows_upright_only_and_the_game_plays(self):
-        self.start_by_touch({1: earth_level()})
-        self.moving()
+        self.play_by_touch()
         self.swipe(RIGHT)
         self.follow(lambda p: RIGHT in moves(p), "the snake to turn right upright")
         shown, text, *box = self.page(self.HINT)
