@@ -32,8 +32,8 @@ FIRST_FRAME_BUDGET = 1.0
 CPU_BUDGET = 1.5
 FIRST_FRAME_RUNS = 5
 CPU_SECONDS = 5.0
-PAGE_FILES = ["index.html", "page.js", "loading.js", "krel.js", "krel.wasm", "krel.data",
-              "krel.svg", "manifest.webmanifest", "sw.js"]
+PAGE_FILES = ["index.html", "page.js", "loading.js", "fullscreen.js", "touch.js", "touch.css",
+              "krel.js", "krel.wasm", "krel.data", "krel.svg", "manifest.webmanifest", "sw.js"]
 # (name, latency in ms, bytes a second, budget in seconds for the menu, and for the
 # first paint, which shows the game's name and the bar)
 NETWORKS = [("Slow 4G", 150, 200_000, 8.0, None), ("good 4G", 40, 9_000_000 // 8, 4.0, 0.5)]

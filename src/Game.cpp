@@ -2,8 +2,10 @@
 
 #include <exception>
 
+#include "common/Input.h"
 #include "game/Play.h"
 #include "game/Session.h"
+#include "presentation/Layout.h"
 #include "shell/Controls.h"
 #include "shell/Events.h"
 
@@ -39,12 +41,19 @@ void Game::Tick() {
     // The highlight drawn is the one from before this tick's keys.
     DrawMenu(*screen_, state_);
     MenuUpdate(state_, *this);
+    controls_.TakeTouch();
     if (!ended_) display_->Flip();
   } else if (state_.InPause()) {
+    // Swipes meant for the level that ended do not steer the next one.
+    controls_.DropTouches();
     PauseTick(state_, *this);
   } else {
+    // A swipe is taken at the poll of a tick that may turn, whether it turns the
+    // snake or not (the way back never does); until then it waits, held.
+    const bool mayTurn = state_.canTurn;
     DrawPlayScreen(*screen_, state_);
     PlayUpdate(state_, *this);
+    if (mayTurn) controls_.TakeTouch();
   }
 }
 
@@ -65,6 +74,24 @@ void Game::KeyDown(KeyPress key) {
   timer_.SetEnabled(true);
 }
 
+void Game::Finger(const SDL_TouchFingerEvent& f) {
+  if (!display_) return;
+  const Fingers::Gesture g = fingers_.Read(f, display_->TouchSpan());
+  if (g.kind == Fingers::Gesture::Kind::Swipe) {
+    controls_.QueueTouch(g.direction);
+  } else if (g.kind == Fingers::Gesture::Kind::Tap && state_.mode == Mode::Menu) {
+    // A tap on an entry chooses it: as the arrow to it and Enter held together. A tap
+    // on the field means nothing.
+    const SDL_Point at = display_->FingerToFrame(g.at);
+    const auto on = [&](layout::Point cut) {
+      const SDL_Rect entry{cut.x, cut.y, layout::kMenuCutWidth, layout::kMenuCutHeight};
+      return SDL_PointInRect(&at, &entry);
+    };
+    if (on(layout::kMenuStart.cut)) controls_.QueueTouch(input::kUp | input::kConfirm);
+    if (on(layout::kMenuExit.cut)) controls_.QueueTouch(input::kDown | input::kConfirm);
+  }
+}
+
 bool Game::IdlePass() {
   if (!timer_.Hooked()) return false;
   const std::uint64_t flips = display_ ? display_->Flips() : 0;
@@ -81,6 +108,7 @@ bool Game::IdlePass() {
 
 void Game::AfterBox() {
   controls_.IgnoreHeld();
+  fingers_.Reset();
 }
 
 void Game::SetApplicationActive(bool active) {

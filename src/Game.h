@@ -15,6 +15,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Display.h"
 #include "shell/Events.h"
+#include "shell/Fingers.h"
 #include "shell/FrameTimer.h"
 #include "shell/Gamepads.h"
 #include "shell/MessageLoop.h"
@@ -59,6 +60,7 @@ class Game final : public Host, public LoopClient {
   bool TimerHooked() const override { return timer_.Hooked(); }
   bool IdlePass() override;
   void KeyDown(KeyPress key) override;
+  void Finger(const SDL_TouchFingerEvent& f) override;
   void SetApplicationActive(bool active) override;
   void Repaint() override;
   void SwitchFullScreen() override;
@@ -73,7 +75,7 @@ class Game final : public Host, public LoopClient {
   void EndProgram() override { ended_ = true; }
 
  private:
-  // After a box: keys pressed for it do nothing in the game.
+  // After a box: keys pressed for it, and fingers on the screen, do nothing in the game.
   void AfterBox();
 
   GameEnvironment env_;
@@ -81,6 +83,7 @@ class Game final : public Host, public LoopClient {
   Pictures pictures_;
   FrameTimer timer_;
   Controls controls_;
+  Fingers fingers_;
   Sounds sounds_;
   SoundDevice soundDevice_;
   std::unique_ptr<StatusPanel> panel_;

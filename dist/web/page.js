@@ -1,12 +1,9 @@
 'use strict';
 // The page around the game: the frame's scale, the keys the browser must not take,
-// full screen, touch, the end screen and the offline copy.
+// the end screen and the offline copy. Full screen is fullscreen.js's, touch touch.js's.
 (function () {
   const canvas = document.getElementById('canvas');
   const body = document.body;
-  // A phone or tablet shows the Esc button from the start; elsewhere the first touch
-  // shows it.
-  if (matchMedia('(pointer: coarse)').matches) body.classList.add('touch');
   const WIDTH = 800;
   const HEIGHT = 600;
   // SDL sizes the canvas from its CSS size when it makes its window; the page scales
@@ -31,19 +28,6 @@
     fit();
   }, true);
 
-  function toggleFullScreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-      return;
-    }
-    document.documentElement.requestFullscreen().then(() => {
-      // Esc would leave full screen without reaching the game; with the keyboard
-      // locked a press reaches it and only a held Esc leaves.
-      if (navigator.keyboard && navigator.keyboard.lock)
-        navigator.keyboard.lock(['Escape']).catch(() => {});
-    }).catch(() => {});
-  }
-
   // Every plain key belongs to the game: none scrolls, types or navigates. Keys with
   // Ctrl, Alt or Meta and the function keys stay the browser's, except F11, which
   // asks for full screen through the page.
@@ -53,7 +37,7 @@
     if (e.code === 'F11') {
       e.preventDefault();
       e.stopImmediatePropagation();
-      if (e.type === 'keydown' && !e.repeat) toggleFullScreen();
+      if (e.type === 'keydown' && !e.repeat) krelFullScreen.toggle();
       return;
     }
     if (e.ctrlKey || e.altKey || e.metaKey || /^F\d+$/.test(e.code)) return;
@@ -61,40 +45,7 @@
   }
   addEventListener('keydown', ownKey, true);
   addEventListener('keyup', ownKey, true);
-  canvas.addEventListener('dblclick', toggleFullScreen);
-
-  // Touch: a press of a key, held long enough for the game, which reads held keys,
-  // to see it.
-  const HOLD_MS = 150;
-  function press(code, key) {
-    dispatchEvent(new KeyboardEvent('keydown', { code, key, bubbles: true }));
-    setTimeout(() => dispatchEvent(new KeyboardEvent('keyup', { code, key, bubbles: true })),
-               HOLD_MS);
-  }
-  // A swipe steers, a tap confirms. The touches never reach SDL, whose mouse made of
-  // touches would press the box's buttons a second time.
-  const SWIPE_PX = 24;
-  let start = null;
-  function onTouch(e) {
-    body.classList.add('touch');
-    if (e.target.closest && e.target.closest('button')) return;
-    e.preventDefault();
-    e.stopPropagation();
-    const t = e.changedTouches[0];
-    if (e.type === 'touchstart') {
-      start = { x: t.clientX, y: t.clientY };
-    } else if (e.type === 'touchend' && start) {
-      const dx = t.clientX - start.x;
-      const dy = t.clientY - start.y;
-      start = null;
-      if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE_PX) press('Enter', 'Enter');
-      else if (Math.abs(dx) > Math.abs(dy)) press(dx > 0 ? 'ArrowRight' : 'ArrowLeft', '');
-      else press(dy > 0 ? 'ArrowDown' : 'ArrowUp', '');
-    }
-  }
-  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
-    addEventListener(type, onTouch, { capture: true, passive: false });
-  document.getElementById('esc').addEventListener('click', () => press('Escape', 'Escape'));
+  canvas.addEventListener('dblclick', krelFullScreen.toggle);
 
   // "Exit" in the menu ends the program: the page says so instead of a black frame.
   document.getElementById('again').addEventListener('click', () => location.reload());
@@ -107,7 +58,7 @@
       fit();
     }],
     onExit: () => {
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      krelFullScreen.leave();
       body.classList.add('ended');
       document.getElementById('again').focus();
     },

@@ -22,7 +22,16 @@ void Controls::Poll() {
     padIgnored_ &= pad;
     on |= pad & ~padIgnored_;
   }
+  if (!touches_.empty()) on |= touches_.front();
   states_ = on;
+}
+
+void Controls::QueueTouch(std::uint8_t bits) {
+  if (touches_.size() < kMaxTouches) touches_.push_back(bits);
+}
+
+void Controls::TakeTouch() {
+  if (!touches_.empty()) touches_.pop_front();
 }
 
 void Controls::IgnoreHeld() {
@@ -30,6 +39,7 @@ void Controls::IgnoreHeld() {
   for (const KeyRow& row : kKeyTable)
     for (SDL_Scancode sc : row) ignored_[sc] = keys && keys[sc];
   padIgnored_ = keys ? PadStates() : 0;
+  DropTouches();
 }
 
 std::uint8_t Controls::PadStates() const {

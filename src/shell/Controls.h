@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 namespace krel {
@@ -38,10 +39,19 @@ class Controls {
 
   void Poll();
   // Keys and pad inputs held now count as released until they are let go: what was
-  // pressed for a box must not act on the game once the box has closed.
+  // pressed for a box must not act on the game once the box has closed. Queued
+  // touches go too.
   void IgnoreHeld();
   // The bits of input:: that were on at the last poll.
   std::uint8_t States() const { return states_; }
+
+  // Presses made on a touch screen (input:: bits), queued so that none is lost: the
+  // first counts as held at every poll until the game has taken it, then the next,
+  // as if each key were pressed and held in turn. Beyond kMaxTouches the rest drop.
+  static constexpr std::size_t kMaxTouches = 4;
+  void QueueTouch(std::uint8_t bits);
+  void TakeTouch();
+  void DropTouches() { touches_.clear(); }
 
  private:
   std::uint8_t PadStates() const;
@@ -51,6 +61,7 @@ class Controls {
   std::array<bool, SDL_NUM_SCANCODES> ignored_{};
   std::uint8_t padIgnored_ = 0;  // input:: bits
   std::uint8_t states_ = 0;
+  std::deque<std::uint8_t> touches_;
 };
 
 }  // namespace krel

@@ -23,6 +23,13 @@ void CopyPixels(const SDL_Surface* from, SDL_Surface* to) {
 
 Display::Display() : surface_(MakeArgbSurface(kWidth, kHeight)) {}
 
+SDL_Point Display::FingerToFrame(SDL_FPoint f) const {
+  // Also false for NaN, which a synthetic event may carry.
+  if (!(f.x >= 0 && f.x < 1 && f.y >= 0 && f.y < 1)) return {-1, -1};
+  const SDL_Point window = WindowSize();
+  return ToFrame({static_cast<int>(f.x * window.x), static_cast<int>(f.y * window.y)});
+}
+
 SDL_Surface* Display::Canvas() {
   changed_ = true;
   ++draws_;

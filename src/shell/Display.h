@@ -56,11 +56,17 @@ class Display {
   virtual void SwitchFullScreen() {}
   // Where a point of the window lies on the frame (for the mouse).
   virtual SDL_Point ToFrame(SDL_Point window) const { return window; }
+  // Where a finger at `f`, 0..1 over the window, lies on the frame; off the window,
+  // it is off the frame.
+  SDL_Point FingerToFrame(SDL_FPoint f) const;
+  // The window's size in the screen's points, which a finger's 0..1 spans.
+  virtual SDL_FPoint TouchSpan() const { return {kWidth, kHeight}; }
 
  protected:
   virtual void WaitForRefresh() = 0;
   virtual void Show(const SDL_Surface* picture) = 0;
   virtual void ApplyCursor(bool /*shown*/) {}
+  virtual SDL_Point WindowSize() const { return {kWidth, kHeight}; }
 
  private:
   SurfacePtr surface_;

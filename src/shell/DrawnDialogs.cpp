@@ -6,6 +6,7 @@
 
 #include "os/Announce.h"
 #include "shell/Events.h"
+#include "shell/Fingers.h"
 #include "shell/Font.h"
 
 namespace krel {
@@ -138,7 +139,7 @@ void DrawnDialogs::Draw(const Box& box, int focus, SDL_Surface* s, std::vector<S
 namespace {
 
 // An open box, as the one event handler sees it: the keys every box knows, whether
-// from the keyboard or a pad, and a click on a button.
+// from the keyboard or a pad, and a click or a tap on a button.
 class OpenBox final : public EventTarget {
  public:
   // `buttons` are where the box's buttons are drawn; `show` draws the box again with
@@ -184,6 +185,12 @@ class OpenBox final : public EventTarget {
     if (left && pressed_ >= 0 && at == pressed_) answer = pressed_;
     pressed_ = -1;
   }
+  // A tap on a button presses it; a tap elsewhere and a swipe do nothing.
+  void Finger(const SDL_TouchFingerEvent& f) override {
+    const Fingers::Gesture g = fingers_.Read(f, display_.TouchSpan());
+    if (g.kind != Fingers::Gesture::Kind::Tap) return;
+    if (const int at = ButtonAt(buttons_, display_.FingerToFrame(g.at)); at >= 0) answer = at;
+  }
   void Repaint() override { display_.Repaint(); }
 
  private:
@@ -197,6 +204,8 @@ class OpenBox final : public EventTarget {
   Display& display_;
   std::function<void(int)> show_;
   int pressed_ = -1;
+  // Its own: a finger already down when the box opened presses nothing here.
+  Fingers fingers_;
 };
 
 }  // namespace

@@ -56,7 +56,15 @@ bool HandleEvent(const SDL_Event& e, EventTarget& target, Gamepads* pads) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      // SDL's mouse made of a finger: the finger's own events press what it touches,
+      // and these would press it a second time.
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
       target.MouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, {e.button.x, e.button.y});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      target.Finger(e.tfinger);
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(e.window, target);

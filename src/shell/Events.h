@@ -25,6 +25,8 @@ class EventTarget {
   virtual void SwitchFullScreen() {}
   // A mouse button (SDL_BUTTON_LEFT, ...) pressed or let go at a point of the window.
   virtual void MouseButton(std::uint8_t /*button*/, bool /*down*/, SDL_Point /*window*/) {}
+  // A finger went down, moved or lifted on a touch screen (read with shell/Fingers.h).
+  virtual void Finger(const SDL_TouchFingerEvent& /*f*/) {}
   // The window gained or lost the player: focus, minimizing and restoring.
   virtual void SetApplicationActive(bool /*active*/) {}
   // The window was uncovered, restored or resized: show the frame again.

@@ -173,6 +173,12 @@ void WindowDisplay::Paint(const SDL_Surface* picture, SDL_Surface* screen) {
   }
 }
 
+SDL_Point WindowDisplay::WindowSize() const {
+  SDL_Point size{0, 0};
+  SDL_GetWindowSize(window_.get(), &size.x, &size.y);
+  return size;
+}
+
 SDL_Point WindowDisplay::MapToFrame(SDL_Point p, SDL_Rect placed) {
   if (placed.w <= 0 || placed.h <= 0) return {-1, -1};  // a window too small to show it
   // 64 bits, since a synthetic event may carry any int; rounded down, so that a point

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "os/WindowPoints.h"
 #include "shell/Display.h"
 
 namespace krel {
@@ -20,6 +21,7 @@ class WindowDisplay final : public Display {
   explicit WindowDisplay(bool windowed);
 
   SDL_Point ToFrame(SDL_Point window) const override { return MapToFrame(window, placed_); }
+  SDL_FPoint TouchSpan() const override { return WindowPoints(window_.get()); }
   // Where a point of the window lies on a frame placed there: off the frame, however
   // far, it stays just off it (at -1 or the frame's size), so that no point wraps
   // round onto a button.
@@ -31,6 +33,7 @@ class WindowDisplay final : public Display {
   void WaitForRefresh() override;
   void Show(const SDL_Surface* picture) override;
   void ApplyCursor(bool shown) override;
+  SDL_Point WindowSize() const override;
 
  private:
   // Where the frame lands in a window of the given size.

@@ -266,7 +266,7 @@ class Viewports(PageTestCase):
                 self.assertEqual(self.page("[scrollX, scrollY, document.documentElement.scrollWidth"
                                            " <= innerWidth]"), [0, 0, True])
 
-    def test_a_swipe_steers_and_a_tap_starts(self):
+    def test_a_swipe_steers_and_a_tap_on_the_entry_starts(self):
         self.browser.set_viewport(390, 844, mobile=True)
         self.open({1: earth_level()})
         self.assertTrue(self.page("getComputedStyle(document.getElementById('esc')).display"
@@ -274,8 +274,8 @@ class Viewports(PageTestCase):
         left, top, width, height = self.browser.canvas_rect()
         middle = (left + width / 2, top + height / 2)
         self.assertEqual(self.page(AUDIO_STATE), "suspended")
-        self.browser.tap(middle)
-        self.browser.wait_frame(play_screen, "the play screen after a tap")
+        self.browser.tap((left + 404 * width / krelweb.WIDTH, top + 263 * height / krelweb.HEIGHT))
+        self.browser.wait_frame(play_screen, "the play screen after a tap on the entry")
         self.browser.wait_for(lambda: self.page(AUDIO_STATE) == "running", "sound after a tap")
         self.browser.wait_frame(lambda f: is_earth(f.pixel(*cell_pixel(*tail_of(1)))),
                                 "the snake to move")

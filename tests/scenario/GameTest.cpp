@@ -147,6 +147,48 @@ class GameTest : public ::testing::Test {
     ASSERT_NE(state->phase, Phase::Play);
   }
   void Pause(int ticks) { Tick(ticks, 0); }
+  // A new game in the menu, for the next case of a table.
+  void Restart() {
+    game.reset();
+    SetUp();
+  }
+  // A finger on the headless display, which is its window; points on the frame.
+  void Finger(Uint32 type, SDL_FPoint at) {
+    SDL_TouchFingerEvent e{};
+    e.type = type;
+    e.fingerId = fingerId;
+    e.x = (at.x + 0.5f) / Display::kWidth;
+    e.y = (at.y + 0.5f) / Display::kHeight;
+    e.timestamp = now;
+    game->Finger(e);
+  }
+  void Tap(SDL_FPoint at) {
+    ++fingerId;
+    Finger(SDL_FINGERDOWN, at);
+    Finger(SDL_FINGERUP, at);
+  }
+  // A quick swipe of 60 points from the middle of the frame.
+  void Swipe(Direction way) {
+    ++fingerId;
+    const SDL_FPoint from{400, 300};
+    const float dx = way == Direction::Left ? -60 : way == Direction::Right ? 60 : 0;
+    const float dy = way == Direction::Up ? -60 : way == Direction::Down ? 60 : 0;
+    Finger(SDL_FINGERDOWN, from);
+    Finger(SDL_FINGERMOTION, {from.x + dx, from.y + dy});
+    Finger(SDL_FINGERUP, {from.x + dx, from.y + dy});
+  }
+  // The way the snake went at each of its next n steps.
+  std::vector<Direction> NextSteps(std::size_t n) {
+    std::vector<Direction> ways;
+    Snake::Segment head = state->snake->segments[1];
+    for (int i = 0; i < 100 * static_cast<int>(n) && ways.size() < n; ++i) {
+      Tick();
+      if (state->snake->segments[1] == head) continue;
+      ways.push_back(state->snake->direction);
+      head = state->snake->segments[1];
+    }
+    return ways;
+  }
 
   test::TempDir dir;
   test::InDir in{dir.Path()};
@@ -158,6 +200,7 @@ class GameTest : public ::testing::Test {
   ScriptedDialogs boxes;
   std::unique_ptr<Gamepads> pads;  // made by the tests that play with a pad
   HeadlessDisplay* display = nullptr;
+  SDL_FingerID fingerId = 0;
   std::vector<std::string> sounds;
   std::unique_ptr<Game> game;
   GameState* state = nullptr;
@@ -420,6 +463,71 @@ TEST_F(GameTest, KeysPressedForTheBoxDoNothingOnceItHasClosed) {
   Hold(input::kConfirm);
   Tick();
   EXPECT_EQ(state->mode, Mode::InGame) << "Enter pressed again does";
+}
+
+TEST_F(GameTest, ATapOnAMenuEntryChoosesIt) {
+  WriteLevel(1, test::EarthLevel());
+  struct Case {
+    const char* name;
+    SDL_FPoint at;
+    Mode mode;
+    bool ended;
+  };
+  const Case cases[] = {
+      {"the start entry", {404, 263}, Mode::InGame, false},
+      {"its left end", {272, 250}, Mode::InGame, false},
+      {"the exit entry", {406, 334}, Mode::Menu, true},
+      {"between the entries", {404, 300}, Mode::Menu, false},
+      {"above the start entry", {404, 240}, Mode::Menu, false},
+      {"the corner of the frame", {5, 5}, Mode::Menu, false},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    Tick();
+    Tap(c.at);
+    Tick(2);
+    EXPECT_EQ(state->mode, c.mode) << c.name;
+    EXPECT_EQ(game->Ended(), c.ended) << c.name;
+  }
+}
+
+TEST_F(GameTest, SwipesQueueAndEachTurnsTheSnakeAtItsOwnStep) {
+  WriteLevel(1, test::EarthLevel());
+  using D = Direction;
+  struct Case {
+    const char* name;
+    std::vector<D> swipes;
+    std::vector<D> steps;  // the way of each next step
+  };
+  const Case cases[] = {
+      {"one", {D::Left}, {D::Left, D::Left}},
+      {"three in a row", {D::Left, D::Down, D::Left}, {D::Left, D::Down, D::Left, D::Left}},
+      {"three more", {D::Right, D::Up, D::Left}, {D::Right, D::Up, D::Left, D::Left}},
+      {"the way back does nothing and the next turns at once",
+       {D::Down, D::Right},
+       {D::Right, D::Right}},
+      // As a held key of the way it goes: that takes the step's turn.
+      {"the way it goes takes a step", {D::Up, D::Left}, {D::Up, D::Left}},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    StartNewGame();
+    Tick(120);  // a second for the first rate, then steps
+    ASSERT_EQ(state->snake->direction, D::Up);
+    for (D way : c.swipes) Swipe(way);
+    EXPECT_EQ(NextSteps(c.steps.size()), c.steps) << c.name;
+  }
+
+  // A tap on the field during play means nothing; a box drops the swipes queued.
+  Restart();
+  StartNewGame();
+  Tick(120);
+  Tap({400, 300});
+  Swipe(D::Left);
+  boxes.answers.push_back(Answer::No);
+  game->KeyDown({kLeaveKey});
+  EXPECT_EQ(NextSteps(2), (std::vector<D>{D::Up, D::Up}));
+  EXPECT_EQ(state->mode, Mode::InGame);
 }
 
 TEST_F(GameTest, KeysPressedForTheErrorBoxDoNothingOnceItHasClosed) {

@@ -58,12 +58,29 @@ SDL_Event Mouse(Uint32 type, SDL_Point at) {
   return e;
 }
 
+// A finger's event at a point of the frame, which fills the headless display's window.
+SDL_Event Finger(Uint32 type, SDL_Point at) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = 1;
+  e.tfinger.x = (static_cast<float>(at.x) + 0.5f) / Display::kWidth;
+  e.tfinger.y = (static_cast<float>(at.y) + 0.5f) / Display::kHeight;
+  return e;
+}
+
+// What a finger touching a point and lifting without moving sends, as SDL sends it:
+// the finger's events, each with its mouse made of the finger behind it.
+enum class Touch { None, Tap, FingerLiftOnly, MouseOfAFinger, SwipeFrom };
+
 // A step of a script: a key, or a click on button N (press and release on it), or a
-// press on one button and a release on another.
+// press on one button and a release on another, or a touch on button N, `above`
+// pixels above its centre.
 struct Step {
   SDL_Event key{};
   int click = -1;
   int releaseOn = -1;
+  Touch touch = Touch::None;
+  int above = 0;
 };
 
 // Boxes drawn on a headless display, answered by a script of events queued once the
@@ -108,6 +125,27 @@ class DialogsTest : public ::testing::Test {
   static SDL_Point Centre(const SDL_Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
   static void Queue(const Step& step, const std::vector<SDL_Rect>& buttons) {
     SDL_Event e = step.key;
+    if (step.touch != Touch::None) {
+      SDL_Point at = Centre(buttons.at(step.click));
+      at.y -= step.above;
+      auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+      auto mouse = [&](Uint32 type) {
+        SDL_Event m = Mouse(type, at);
+        m.button.which = SDL_TOUCH_MOUSEID;
+        push(m);
+      };
+      if (step.touch != Touch::FingerLiftOnly && step.touch != Touch::MouseOfAFinger)
+        push(Finger(SDL_FINGERDOWN, at));
+      if (step.touch != Touch::FingerLiftOnly) mouse(SDL_MOUSEBUTTONDOWN);
+      if (step.touch == Touch::SwipeFrom) {
+        at.x += 60;
+        push(Finger(SDL_FINGERMOTION, at));
+        at.x -= 60;  // and back onto the button before lifting
+      }
+      if (step.touch != Touch::MouseOfAFinger) push(Finger(SDL_FINGERUP, at));
+      mouse(SDL_MOUSEBUTTONUP);
+      return;
+    }
     if (step.click < 0) {
       SDL_PushEvent(&e);
       return;
@@ -173,6 +211,46 @@ TEST_F(DialogsTest, EachWayOfAnsweringTheQuestion) {
   }
   ASSERT_EQ(boxes.size(), std::size(cases));
   EXPECT_EQ(boxes.front().size(), 2u) << "Yes and No";
+  EXPECT_FALSE(dialogs.QuitRequested());
+}
+
+TEST_F(DialogsTest, ATapPressesTheButtonItTouchesOnce) {
+  const Step n{Key(SDLK_n, SDL_SCANCODE_N)}, y{Key(SDLK_y, SDL_SCANCODE_Y)};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Answer answer;
+  };
+  const Case cases[] = {
+      {"a tap on Yes", {{SDL_Event{}, 0, -1, Touch::Tap}}, Answer::Yes},
+      {"a tap on No", {{SDL_Event{}, 1, -1, Touch::Tap}}, Answer::No},
+      {"a tap on the box above Yes does nothing",
+       {{SDL_Event{}, 0, -1, Touch::Tap, 40}, n},
+       Answer::No},
+      {"a tap higher on the box does nothing",
+       {{SDL_Event{}, 1, -1, Touch::Tap, 70}, y},
+       Answer::Yes},
+      {"a tap beside the box does nothing", {{SDL_Event{}, 0, -1, Touch::Tap, 250}, n}, Answer::No},
+      {"SDL's mouse made of a finger presses nothing",
+       {{SDL_Event{}, 0, -1, Touch::MouseOfAFinger}, n},
+       Answer::No},
+      {"a finger put down before the box opened presses nothing when it lifts",
+       {{SDL_Event{}, 0, -1, Touch::FingerLiftOnly}, n},
+       Answer::No},
+      {"a swipe that comes back onto Yes presses nothing",
+       {{SDL_Event{}, 0, -1, Touch::SwipeFrom}, n},
+       Answer::No},
+  };
+  for (const Case& c : cases) {
+    script = c.steps;
+    EXPECT_EQ(Confirm(std::string("the answer by ") + c.name), c.answer) << c.name;
+    SDL_Event rest;
+    while (SDL_PollEvent(&rest))  // a tap's own mouse events may trail the answer
+      EXPECT_TRUE(rest.type == SDL_MOUSEBUTTONUP && rest.button.which == SDL_TOUCH_MOUSEID)
+          << c.name << ": every other step was taken by the box";
+  }
+  script = {{SDL_Event{}, 0, -1, Touch::Tap}};
+  ShowError("a tap on OK to close the error box");
   EXPECT_FALSE(dialogs.QuitRequested());
 }
 

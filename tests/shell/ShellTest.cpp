@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "shell/Controls.h"
 #include "shell/Dialogs.h"
 #include "shell/Events.h"
+#include "shell/Fingers.h"
 #include "shell/FrameTimer.h"
 #include "shell/WindowDisplay.h"
 
@@ -192,6 +196,196 @@ TEST(InputStatesTest, KeysHeldForABoxCountOnlyOnceReleased) {
   EXPECT_EQ(rig.input.States(), input::kUp | input::kConfirm) << "pressed again";
 }
 
+TEST(InputStatesTest, TouchesAreHeldInTurnUntilTheGameTakesEach) {
+  KeyboardRig rig;
+  rig.input.QueueTouch(input::kLeft);
+  rig.input.QueueTouch(input::kUp);
+  EXPECT_EQ(rig.Poll({}), input::kLeft);
+  EXPECT_EQ(rig.Poll({}), input::kLeft) << "held until taken";
+  EXPECT_EQ(rig.Poll({SDL_SCANCODE_RETURN}), input::kLeft | input::kConfirm) << "beside the keys";
+  rig.input.TakeTouch();
+  EXPECT_EQ(rig.Poll({}), input::kUp);
+  rig.input.TakeTouch();
+  EXPECT_EQ(rig.Poll({}), 0);
+  rig.input.TakeTouch();  // nothing left to take
+  EXPECT_EQ(rig.Poll({}), 0);
+
+  rig.focused = false;
+  rig.input.QueueTouch(input::kDown);
+  EXPECT_EQ(rig.Poll({}), input::kDown) << "a finger on the screen needs no keyboard focus";
+  rig.focused = true;
+
+  for (std::uint8_t bit = 1; bit <= 0x20; bit <<= 1) rig.input.QueueTouch(bit);
+  std::vector<std::uint8_t> taken;
+  for (std::uint8_t states = rig.Poll({}); states; states = rig.Poll({})) {
+    taken.push_back(states);
+    rig.input.TakeTouch();
+  }
+  EXPECT_EQ(taken, (std::vector<std::uint8_t>{input::kDown, 0x01, 0x02, 0x04}))
+      << "the queue keeps the first few";
+
+  rig.input.QueueTouch(input::kRight);
+  rig.input.IgnoreHeld();
+  EXPECT_EQ(rig.Poll({}), 0) << "a box drops the queue";
+}
+
+// Finger events as SDL sends them, on a window `span` screen points across.
+struct Touch {
+  Uint32 type;
+  SDL_FingerID finger;
+  float x, y;
+  std::uint32_t ms;
+};
+
+std::vector<std::string> Gestures(const std::vector<Touch>& touches, SDL_FPoint span,
+                                  Fingers& fingers) {
+  std::vector<std::string> seen;
+  for (const Touch& t : touches) {
+    SDL_TouchFingerEvent e{};
+    e.type = t.type;
+    e.fingerId = t.finger;
+    e.x = t.x;
+    e.y = t.y;
+    e.timestamp = t.ms;
+    const Fingers::Gesture g = fingers.Read(e, span);
+    if (g.kind == Fingers::Gesture::Kind::Tap) {
+      char at[32];
+      std::snprintf(at, sizeof at, "tap %.2f,%.2f", g.at.x, g.at.y);
+      seen.emplace_back(at);
+    } else if (g.kind == Fingers::Gesture::Kind::Swipe) {
+      const std::map<std::uint8_t, std::string> names{{input::kUp, "up"},
+                                                      {input::kDown, "down"},
+                                                      {input::kLeft, "left"},
+                                                      {input::kRight, "right"}};
+      seen.push_back("swipe " + names.at(g.direction));
+    }
+  }
+  return seen;
+}
+
+TEST(FingersTest, GesturesAsATable) {
+  constexpr Uint32 kDown = SDL_FINGERDOWN, kMove = SDL_FINGERMOTION, kUp = SDL_FINGERUP;
+  using Seen = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::vector<Touch> touches;
+    Seen seen;
+    SDL_FPoint span = {400, 300};  // 24 points: 0.06 across, 0.08 down
+  };
+  const Case cases[] = {
+      {"a tap", {{kDown, 1, .5f, .5f, 0}, {kUp, 1, .5f, .5f, 90}}, {"tap 0.50,0.50"}},
+      {"a tap that wobbles less than a swipe",
+       {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .55f, .57f, 50}, {kUp, 1, .55f, .57f, 90}},
+       {"tap 0.55,0.57"}},
+      {"a swipe left turns while the finger moves, once",
+       {{kDown, 1, .5f, .5f, 0},
+        {kMove, 1, .47f, .5f, 20},
+        {kMove, 1, .43f, .5f, 40},
+        {kMove, 1, .2f, .5f, 60},
+        {kMove, 1, .2f, .9f, 80},
+        {kUp, 1, .2f, .9f, 100}},
+       {"swipe left"}},
+      {"right", {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .57f, .52f, 30}}, {"swipe right"}},
+      {"up", {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .52f, .41f, 30}}, {"swipe up"}},
+      {"down", {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .48f, .59f, 30}}, {"swipe down"}},
+      {"the longer way in points wins, not in the 0..1",
+       {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .57f, .59f, 30}},
+       {"swipe right"}},  // 28 points across, 27 down
+      {"just short of a swipe", {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .5f, .579f, 30}}, {}},
+      {"a flick lifted before any move was seen",
+       {{kDown, 1, .5f, .5f, 0}, {kUp, 1, .5f, .2f, 60}},
+       {"swipe up"}},
+      {"a long press presses nothing", {{kDown, 1, .5f, .5f, 0}, {kUp, 1, .5f, .5f, 1200}}, {}},
+      {"a slow drag still steers",
+       {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .4f, .5f, 900}, {kUp, 1, .4f, .5f, 1000}},
+       {"swipe left"}},
+      {"two swipes, two turns",
+       {{kDown, 1, .5f, .5f, 0},
+        {kMove, 1, .4f, .5f, 30},
+        {kUp, 1, .4f, .5f, 60},
+        {kDown, 2, .5f, .5f, 150},
+        {kMove, 2, .5f, .3f, 180},
+        {kUp, 2, .5f, .3f, 210}},
+       {"swipe left", "swipe up"}},
+      {"a second finger: neither taps",
+       {{kDown, 1, .3f, .5f, 0},
+        {kDown, 2, .7f, .5f, 20},
+        {kUp, 2, .7f, .5f, 60},
+        {kUp, 1, .3f, .5f, 80}},
+       {}},
+      {"a pinch steers nothing",
+       {{kDown, 1, .4f, .4f, 0},
+        {kDown, 2, .6f, .6f, 0},
+        {kMove, 1, .2f, .2f, 50},
+        {kMove, 2, .8f, .8f, 50},
+        {kUp, 1, .2f, .2f, 100},
+        {kUp, 2, .8f, .8f, 100}},
+       {}},
+      {"a finger left down after a pinch stays spent",
+       {{kDown, 1, .4f, .4f, 0},
+        {kDown, 2, .6f, .6f, 0},
+        {kUp, 2, .6f, .6f, 50},
+        {kMove, 1, .1f, .4f, 80},
+        {kUp, 1, .1f, .4f, 90}},
+       {}},
+      {"after a pinch a new finger swipes",
+       {{kDown, 1, .4f, .4f, 0},
+        {kDown, 2, .6f, .6f, 0},
+        {kUp, 1, .4f, .4f, 50},
+        {kUp, 2, .6f, .6f, 50},
+        {kDown, 3, .5f, .5f, 100},
+        {kMove, 3, .5f, .7f, 130}},
+       {"swipe down"}},
+      {"a finger never seen going down", {{kMove, 7, .1f, .1f, 0}, {kUp, 7, .1f, .1f, 10}}, {}},
+      {"the same travel on a narrower screen is no swipe",
+       {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .43f, .5f, 30}},
+       {},
+       {330, 292}},  // 23.1 points
+      {"and lifted there, a tap",
+       {{kDown, 1, .5f, .5f, 0}, {kMove, 1, .43f, .5f, 30}, {kUp, 1, .43f, .5f, 60}},
+       {"tap 0.43,0.50"},
+       {330, 292}},
+  };
+  for (const Case& c : cases) {
+    Fingers fingers;
+    EXPECT_EQ(Gestures(c.touches, c.span, fingers), c.seen) << c.name;
+  }
+}
+
+TEST(FingersTest, AfterAResetTheFingersDownMeanNothing) {
+  Fingers fingers;
+  const SDL_FPoint span{400, 300};
+  EXPECT_EQ(Gestures({{SDL_FINGERDOWN, 1, .5f, .5f, 0}}, span, fingers).size(), 0u);
+  fingers.Reset();
+  EXPECT_EQ(Gestures({{SDL_FINGERMOTION, 1, .1f, .5f, 30}, {SDL_FINGERUP, 1, .5f, .5f, 60}}, span,
+                     fingers)
+                .size(),
+            0u);
+  EXPECT_EQ(Gestures({{SDL_FINGERDOWN, 2, .5f, .5f, 100}, {SDL_FINGERUP, 2, .5f, .5f, 150}}, span,
+                     fingers),
+            std::vector<std::string>{"tap 0.50,0.50"})
+      << "and a new finger is alone";
+}
+
+TEST(DisplayTest, FingersOnTheFrameAsATable) {
+  struct Case {
+    SDL_FPoint finger;
+    SDL_Point frame;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {{0, 0}, {0, 0}},       {{.5f, .5f}, {400, 300}},  {{.9999f, .9999f}, {799, 599}},
+      {{1, .5f}, {-1, -1}},   {{-.01f, .5f}, {-1, -1}},  {{.5f, 1e30f}, {-1, -1}},
+      {{nan, .5f}, {-1, -1}}, {{.5f, -1e30f}, {-1, -1}},
+  };
+  HeadlessDisplay display;
+  for (const Case& c : cases) {
+    const SDL_Point got = display.FingerToFrame(c.finger);
+    EXPECT_EQ(got.x, c.frame.x) << c.finger.x << "," << c.finger.y;
+    EXPECT_EQ(got.y, c.frame.y) << c.finger.x << "," << c.finger.y;
+  }
+}
+
 TEST(ErrorTextTest, FullStopAddedByTheRuntimeRule) {
   const std::pair<std::string, std::string> cases[] = {
       {"File not found", "File not found."},
@@ -260,6 +454,9 @@ struct EventLog final : EventTarget {
   void SetApplicationActive(bool active) override {
     calls.push_back(active ? "active" : "inactive");
   }
+  void Finger(const SDL_TouchFingerEvent& f) override {
+    calls.push_back("finger " + std::to_string(f.type) + " " + std::to_string(f.fingerId));
+  }
   void Repaint() override { calls.push_back("repaint"); }
 };
 
@@ -292,6 +489,18 @@ SDL_Event PadEvent(SDL_GameControllerButton button, Uint32 type = SDL_CONTROLLER
   SDL_Event e{};
   e.type = type;
   e.cbutton.button = static_cast<std::uint8_t>(button);
+  return e;
+}
+
+SDL_Event TouchMouse(SDL_Event e) {
+  e.button.which = SDL_TOUCH_MOUSEID;
+  return e;
+}
+
+SDL_Event FingerEvent(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = 5;
   return e;
 }
 
@@ -335,6 +544,13 @@ TEST(EventsTest, EachEventAsTheGameAndItsBoxesTakeIt) {
       {"right button down",
        MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, -3, 9000),
        {"button 3 down at -3,9000"}},
+      {"a mouse made of a finger presses nothing",
+       TouchMouse(MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 34)),
+       {}},
+      {"nor lets go", TouchMouse(MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 34)), {}},
+      {"a finger down", FingerEvent(SDL_FINGERDOWN), {"finger 1792 5"}},
+      {"a finger moved", FingerEvent(SDL_FINGERMOTION), {"finger 1794 5"}},
+      {"a finger lifted", FingerEvent(SDL_FINGERUP), {"finger 1793 5"}},
       {"pad A", PadEvent(SDL_CONTROLLER_BUTTON_A), {"key Return ()"}},
       {"pad Start", PadEvent(SDL_CONTROLLER_BUTTON_START), {"key Return ()"}},
       {"pad B", PadEvent(SDL_CONTROLLER_BUTTON_B), {"key Escape ()"}},
