@@ -55,7 +55,9 @@ if(KREL_TESTS)
     WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
   enable_testing()
-  # The level checker's library, which the levels suite links as on Linux.
+  # The level checker's and the planner's libraries, which the levels suite links as on
+  # Linux.
   add_subdirectory(tools/levelc)
+  add_subdirectory(tools/planner)
   add_subdirectory(tests/windows)
 endif()

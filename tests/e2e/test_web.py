@@ -221,6 +221,11 @@ class Page(PageTestCase):
                 self.browser.wait_frame(lambda f: is_earth(f.pixel(*cell_pixel(*tail_of(1)))),
                                         "the snake to move")
                 self.page(script % ("true", "true") if how == "hidden" else script % ("true", ""))
+                # The game hears of it at its next pass, one a refresh: a step may still
+                # come before then on a loaded machine.
+                self.browser.evaluate("new Promise((r) => { let n = 5; const f = () => --n ?"
+                                      " requestAnimationFrame(f) : r(); requestAnimationFrame(f); })",
+                                      await_promise=True)
                 before = self.browser.frame()
                 # A second of the page's own clock: five steps or more at any level's pace.
                 self.browser.evaluate("new Promise((r) => setTimeout(r, 1000))", await_promise=True)
