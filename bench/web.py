@@ -20,6 +20,7 @@ import gzip
 import os
 import statistics
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests",
@@ -32,7 +33,7 @@ FIRST_FRAME_BUDGET = 1.0
 CPU_BUDGET = 1.5
 FIRST_FRAME_RUNS = 5
 CPU_SECONDS = 5.0
-PAGE_FILES = ["index.html", "page.js", "loading.js", "fullscreen.js", "touch.js", "touch.css",
+PAGE_FILES = ["index.html", "page.js", "loading.js", "fullscreen.js", "touch.js",
               "krel.js", "krel.wasm", "krel.data", "krel.svg", "manifest.webmanifest", "sw.js"]
 # (name, latency in ms, bytes a second, budget in seconds for the menu, and for the
 # first paint, which shows the game's name and the bar)
@@ -92,6 +93,24 @@ def phone_first_visit(url, meter, logs, latency_ms, throughput):
         return seconds, meter.sent, painted
 
 
+# The floor of a first paint: a page of the game's name alone, on the same link and CPU.
+BARE_PAGE = ('<!DOCTYPE html><html><head><meta charset="utf-8"><meta name="viewport" '
+             'content="width=device-width"><title>Krel</title></head>'
+             '<body style="background:#000"><h1 style="color:#8ceb80">Krel</h1></body></html>')
+
+
+def bare_first_paint(url, logs, latency_ms, throughput):
+    with Browser(logs, "bench-phone-bare", (844, 390)) as b:
+        b.set_viewport(844, 390, mobile=True)
+        b.call("Emulation.setCPUThrottlingRate", rate=PHONE_CPU_SLOWDOWN)
+        b.emulate_network(latency_ms, throughput)
+        b.navigate(url)
+        b.wait_for(lambda: b.evaluate("performance.getEntriesByName('first-contentful-paint')"
+                                      ".length"), "the bare page's paint")
+        return b.evaluate("performance.getEntriesByName('first-contentful-paint')"
+                          "[0].startTime") / 1000
+
+
 def busy_share(browser, seconds=CPU_SECONDS):
     """The main thread's busy time (every task on it) over `seconds`, as a share of it."""
     def task_seconds():
@@ -125,23 +144,32 @@ def main():
 
     meter = Meter()
     plain = Server(site, metered_handler(meter))
+    bare_dir = tempfile.TemporaryDirectory()
+    with open(os.path.join(bare_dir.name, "index.html"), "w") as f:
+        f.write(BARE_PAGE)
+    bare_site = Server(bare_dir.name)
     for name, latency, throughput, budget, paint_budget in NETWORKS:
         visits = [phone_first_visit(plain.url, meter, logs, latency, throughput)
                   for _ in range(PHONE_RUNS)]
         median = statistics.median(t for t, _, _ in visits)
         moved = max(n for _, n, _ in visits)
         painted = statistics.median(p for _, _, p in visits)
+        bare = statistics.median(bare_first_paint(bare_site.url, logs, latency, throughput)
+                                 for _ in range(PHONE_RUNS))
         print(f"phone first visit, {name} ({latency} ms, {throughput / 1000:.0f} KB/s, "
               f"{PHONE_CPU_SLOWDOWN} x CPU): first menu frame median {median:.2f} s of "
               f"{', '.join(f'{t:.2f}' for t, _, _ in visits)} (budget {budget:.0f} s); "
               f"{moved / 1000:.0f} KB moved, floor {moved / throughput:.2f} s; first paint "
               f"(the name and the bar) median {painted:.2f} s"
-              + (f" (budget {paint_budget} s)" if paint_budget else ""))
+              + (f" (budget {paint_budget} s)" if paint_budget else "")
+              + f", a bare page's {bare:.2f} s")
         if median > budget:
             failed.append(f"first visit on {name}")
         if paint_budget and painted > paint_budget:
             failed.append(f"first paint on {name}")
     plain.stop()
+    bare_site.stop()
+    bare_dir.cleanup()
 
     with Browser(logs, "bench-cpu-bare") as b:
         b.call("Performance.enable")

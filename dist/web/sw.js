@@ -11,8 +11,8 @@ const CACHE = 'krel-@VERSION@-@BUILD_HASH@';
 const GAME = ['krel.js', 'krel.wasm', 'krel.data']
   .map((name) => (typeof DecompressionStream === 'function' ? name + '.gz' : name));
 const FILES = ['./', 'index.html', 'page.js', 'loading.js', 'fullscreen.js', 'touch.js',
-               'touch.css', ...GAME, 'krel.svg', 'manifest.webmanifest', 'apple-touch-icon.png',
-               'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+               ...GAME, 'krel.svg', 'manifest.webmanifest', 'apple-touch-icon.png', 'icon-192.png',
+               'icon-512.png', 'icon-maskable-512.png'];
 
 async function keepMissing() {
   const cache = await caches.open(CACHE);
