@@ -144,9 +144,12 @@ class Loading(unittest.TestCase):
                 self.wait_menu(b, "the menu after trying again")
                 self.assertFalse(b.evaluate(FAILED))
                 b.screenshot(os.path.join(SHOTS, f"retried-{name}.png"))
-                # The fault's own words in the console, and nothing after it.
+                # The fault's own words in the console, and nothing after it; a host
+                # that dies half way may cut the manifest short too, which the browser
+                # reports as its syntax.
                 b.pump()
-                unexpected = [e for e in b.errors if "net::" not in e and "404" not in e]
+                unexpected = [e for e in b.errors if "net::" not in e and "404" not in e and
+                              not ("cut_after" in fault and e.startswith("Manifest: "))]
                 self.assertEqual(unexpected, [], "the console's errors")
 
 
