@@ -13,6 +13,8 @@ add_subdirectory(src/os)
 add_subdirectory(src/game)
 add_subdirectory(src)
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsResources.cmake)
+# krel-levels.exe, the level compiler players get beside the game.
+add_subdirectory(tools/levelc)
 
 # The release: one folder in a zip, the game with everything it reads beside it.
 set(KREL_ZIP_NAME krel-${PROJECT_VERSION}-win64)
@@ -33,6 +35,7 @@ add_custom_target(krel_zip ALL
     -DSTAGE=${CMAKE_BINARY_DIR}/zip/${KREL_ZIP_NAME}
     -DZIP=${KREL_ZIP}
     -DGAME=$<TARGET_FILE:krel>
+    -DLEVEL_COMPILER=$<TARGET_FILE:krel_levelc>
     -DASSETS=${KREL_ASSET_DIR}
     -DLEVELS=${KREL_RUN_DIR}
     -DREADME=${PROJECT_SOURCE_DIR}/dist/windows/README.txt
@@ -45,7 +48,7 @@ add_custom_target(krel_zip ALL
   BYPRODUCTS ${KREL_ZIP}
   COMMENT "Packing ${KREL_ZIP_NAME}.zip"
   VERBATIM)
-add_dependencies(krel_zip krel krel_host_tools)
+add_dependencies(krel_zip krel krel_levelc krel_host_tools)
 
 if(KREL_TESTS)
   # Test programs run under Wine, in a prefix of this build tree's own.
@@ -55,9 +58,7 @@ if(KREL_TESTS)
     WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
   enable_testing()
-  # The level checker's and the planner's libraries, which the levels suite links as on
-  # Linux.
-  add_subdirectory(tools/levelc)
+  # The planner's library, which the levels suite links as on Linux.
   add_subdirectory(tools/planner)
   add_subdirectory(tests/windows)
 endif()

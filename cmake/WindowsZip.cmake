@@ -3,7 +3,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/ZipParts.cmake)
 
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/assets ${STAGE}/fonts ${STAGE}/licences)
-file(COPY ${GAME} DESTINATION ${STAGE})
+file(COPY ${GAME} ${LEVEL_COMPILER} DESTINATION ${STAGE})
 file(GLOB assets ${ASSETS}/*.bmp ${ASSETS}/*.wav)
 file(COPY ${assets} DESTINATION ${STAGE}/assets)
 # Explorer starts the game in its own folder, where it reads the levels.
