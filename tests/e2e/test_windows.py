@@ -319,6 +319,91 @@ class WindowsGame(GameTestCase):
             self.assertGreater(heights["--help"], 2 * heights["--version"], heights)
 
 
+class LevelCompiler(unittest.TestCase):
+    """krel-levels.exe from the zip, run where a player keeps levels: folders with
+    Cyrillic names, which a program that took its arguments in the code page would
+    never find."""
+
+    def setUp(self):
+        if not ZIP:
+            self.skipTest("KREL_ZIP is not set")
+        self.tmp = tempfile.mkdtemp(prefix="krel-levels-")
+        self.addCleanup(shutil.rmtree, self.tmp, True)
+        with zipfile.ZipFile(ZIP) as z:
+            z.extractall(os.path.join(self.tmp, "Игры"))
+        (top,) = os.listdir(os.path.join(self.tmp, "Игры"))
+        self.game_dir = os.path.join(self.tmp, "Игры", top)
+        self.levels = os.path.join(self.game_dir, "Уровни")
+        os.makedirs(self.levels)
+        self.sources = os.path.join(os.environ["KREL_SOURCE_DIR"], "levels")
+
+    def shipped(self, n):
+        """The level as the Linux build compiled it, which the zip carries."""
+        with open(os.path.join(self.game_dir, f"{n}.lev"), "rb") as f:
+            return f.read()
+
+    def put_source(self, name, n, change=lambda text: text):
+        with open(os.path.join(self.sources, f"{n:02}.txt"), encoding="utf-8") as f:
+            text = change(f.read())
+        with open(os.path.join(self.levels, name), "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def levels_exe(self, *args):
+        """Runs krel-levels.exe in the game's folder with Windows paths; returns its exit
+        code, output and error output, their line ends as Windows writes them."""
+        out, err = (tempfile.TemporaryFile() for _ in range(2))
+        with out, err:
+            code = subprocess.run(
+                [os.environ["KREL_WINE_RUN"], os.path.join(self.game_dir, "krel-levels.exe"),
+                 *args], cwd=self.game_dir, env={**os.environ, "DISPLAY": "", "LC_ALL": "C.UTF-8"},
+                stdout=out, stderr=err, timeout=240).returncode
+            out.seek(0)
+            err.seek(0)
+            return code, out.read().decode(), err.read().decode()
+
+    def read_level(self, name):
+        with open(os.path.join(self.levels, name), "rb") as f:
+            return f.read()
+
+    def test_compiles_into_a_cyrillic_folder_the_bytes_of_the_linux_build(self):
+        self.put_source("уровень.txt", 3)
+        code, out, err = self.levels_exe("--level", "3", "--out", "Уровни\\3.lev",
+                                         "Уровни\\уровень.txt")
+        self.assertEqual(code, 0, out + err)
+        self.assertIn("Уровни\\уровень.txt: level 3: difficulty", out)
+        self.assertEqual(self.read_level("3.lev"), self.shipped(3))
+        # Written again over the file it left: replaced whole, with no temporary beside it.
+        self.put_source("уровень.txt", 4)
+        code, out, err = self.levels_exe("--level", "4", "--out", "Уровни\\3.lev",
+                                         "Уровни\\уровень.txt")
+        self.assertEqual(code, 0, out + err)
+        self.assertEqual(self.read_level("3.lev"), self.shipped(4))
+        self.assertEqual(sorted(os.listdir(self.levels)), ["3.lev", "уровень.txt"])
+
+    def test_refusals_say_why_and_write_nothing(self):
+        # A food cell turned to earth: nine are left.
+        self.put_source("сломанный.txt", 1, lambda text: text.replace("*", ".", 1))
+        for args, code, said in [
+                (["--level", "1", "--out", "Уровни\\1.lev", "Уровни\\сломанный.txt"], 1,
+                 "Уровни\\сломанный.txt: error: level 1: the level has 9 food cells [food-count]"),
+                (["--level", "1", "--out", "Уровни\\1.lev", "Уровни\\нет.txt"], 2,
+                 "Уровни\\нет.txt: error: level 1: can't read the level source"),
+                (["--level", "один", "Уровни\\сломанный.txt"], 2,
+                 "usage: krel-levels --level N [--out FILE.lev] SOURCE")]:
+            with self.subTest(args=args):
+                got, out, err = self.levels_exe(*args)
+                self.assertEqual(got, code, out + err)
+                self.assertIn(said, err)
+                self.assertEqual(os.listdir(self.levels), ["сломанный.txt"])
+
+    def test_help_tells_how_to_play_a_level_of_ones_own(self):
+        code, out, err = self.levels_exe("--help")
+        self.assertEqual((code, err), (0, ""))
+        for words in ("krel-levels --level N [--out FILE.lev] SOURCE", "--first-level N",
+                      "--single-level"):
+            self.assertIn(words, out)
+
+
 # Windows' own libraries: a player's machine has these and nothing else.
 SYSTEM_DLLS = {"advapi32.dll", "cfgmgr32.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll",
                "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll", "setupapi.dll",
@@ -389,7 +474,8 @@ class Release(unittest.TestCase):
         for n in range(1, 12):
             self.assertIn(f"{n}.lev", files)
             self.assertEqual(self.zip.getinfo(f"{folder}/{n}.lev").file_size, 6400)
-        for name in ("krel.exe", "README.txt", "fonts/DejaVuSans.ttf", "fonts/LICENSE-DejaVu.txt",
+        for name in ("krel.exe", "krel-levels.exe", "README.txt", "fonts/DejaVuSans.ttf",
+                     "fonts/LICENSE-DejaVu.txt",
                      "assets/menu.bmp", "assets/Menu.wav"):
             self.assertIn(name, files)
         self.assertEqual(len([f for f in files if f.startswith("assets/")]), 16)
@@ -407,14 +493,20 @@ class Release(unittest.TestCase):
         readme = self.zip.read(f"{folder}/README.txt")
         self.assertNotIn(b"\n", readme.replace(b"\r\n", b""), "Notepad's line ends")
 
-    def test_a_gui_program_that_needs_only_windows_own_libraries(self):
-        dump = subprocess.run([os.environ.get("KREL_OBJDUMP", "objdump"), "-p", self.exe],
-                              capture_output=True, text=True, check=True).stdout
-        self.assertIn("(Windows GUI)", dump, "no console window beside the game")
-        dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
-                if "DLL Name:" in line}
-        self.assertTrue(dlls)
-        self.assertEqual(dlls - SYSTEM_DLLS, set())
+    def test_programs_that_need_only_windows_own_libraries(self):
+        # The game with no console window beside it; the level compiler a console
+        # program, whose messages a command prompt shows.
+        for exe, subsystem in (("krel.exe", "(Windows GUI)"), ("krel-levels.exe", "(Windows CUI)")):
+            with self.subTest(exe):
+                (name,) = [n for n in self.names if n.endswith(f"/{exe}")]
+                dump = subprocess.run([os.environ.get("KREL_OBJDUMP", "objdump"), "-p",
+                                       self.zip.extract(name, self.tmp)],
+                                      capture_output=True, text=True, check=True).stdout
+                self.assertIn(subsystem, dump)
+                dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
+                        if "DLL Name:" in line}
+                self.assertTrue(dlls)
+                self.assertEqual(dlls - SYSTEM_DLLS, set())
 
     def test_the_icon_at_every_size_windows_asks_for(self):
         icon = os.path.join(self.tmp, "krel.ico")

@@ -92,6 +92,9 @@ class Package(unittest.TestCase):
         program = self.path("bin", "krel") if launcher else self.path("libexec", "krel", "krel")
         return run([program, *args], env=game_env(), cwd="/", timeout=60)
 
+    def run_levels(self, *args, cwd="/"):
+        return run([self.path("bin", "krel-levels"), *args], env=game_env(), cwd=cwd, timeout=60)
+
     def test_control_fields(self):
         arch = run(["dpkg", "--print-architecture"], check=True).stdout.strip()
         self.assertEqual(self.field("Package"), "krel")
@@ -113,18 +116,22 @@ class Package(unittest.TestCase):
         # Sanitizer run-times in the list mean a test build was packaged.
         self.assertFalse([d for d in depends if "asan" in d or "ubsan" in d], depends)
 
-    def test_game_binary_is_an_optimised_unsanitized_build(self):
-        dynamic = run(["readelf", "-d", self.path("libexec", "krel", "krel")], check=True).stdout
-        needed = re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)
-        self.assertIn("libSDL2-2.0.so.0", needed)
-        self.assertFalse([n for n in needed if re.match(r"lib(a|ub)san", n)], needed)
-        sections = run(["readelf", "-S", self.path("libexec", "krel", "krel")], check=True).stdout
-        self.assertNotIn(".debug_info", sections, "the shipped game is stripped")
+    def test_programs_are_optimised_unsanitized_builds(self):
+        for program, library in ((("libexec", "krel", "krel"), "libSDL2-2.0.so.0"),
+                                 (("bin", "krel-levels"), "libstdc++.so.6")):
+            with self.subTest(program[-1]):
+                dynamic = run(["readelf", "-d", self.path(*program)], check=True).stdout
+                needed = re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)
+                self.assertIn(library, needed)
+                self.assertFalse([n for n in needed if re.match(r"lib(a|ub)san", n)], needed)
+                sections = run(["readelf", "-S", self.path(*program)], check=True).stdout
+                self.assertNotIn(".debug_info", sections, "shipped stripped")
 
     def test_files_in_their_places_under_usr(self):
-        for parts in [("bin", "krel"), ("libexec", "krel", "krel"),
+        for parts in [("bin", "krel"), ("bin", "krel-levels"), ("libexec", "krel", "krel"),
                       ("share", "icons", "hicolor", "scalable", "apps", "krel.svg"),
-                      ("share", "man", "man6", "krel.6.gz")]:
+                      ("share", "man", "man6", "krel.6.gz"),
+                      ("share", "man", "man6", "krel-levels.6.gz")]:
             self.assertTrue(os.path.isfile(self.path(*parts)), "/".join(parts))
         self.assertEqual(len(self.desktop_entries()), 1, self.desktop_entries())
         self.assertEqual(len(os.listdir(self.path("share", "metainfo"))), 1)
@@ -136,7 +143,7 @@ class Package(unittest.TestCase):
         self.assertEqual(os.listdir(self.root), ["usr"], "nothing outside /usr")
 
     def test_owned_by_root_and_only_the_programs_executable(self):
-        programs = {"./usr/bin/krel", "./usr/libexec/krel/krel"}
+        programs = {"./usr/bin/krel", "./usr/bin/krel-levels", "./usr/libexec/krel/krel"}
         for line in self.listing:
             mode, owner, _size, _date, _time, name = line.split(None, 5)
             self.assertEqual(owner, "root/root", line)
@@ -188,27 +195,31 @@ class Package(unittest.TestCase):
         self.assertTrue(icons, f"icon {keys['Icon']} installed")
         self.assertIn("Game", keys["Categories"].split(";"))
 
-    def manual_page(self):
-        with gzip.open(self.path("share", "man", "man6", "krel.6.gz"), "rt",
+    def manual_page(self, name="krel"):
+        with gzip.open(self.path("share", "man", "man6", f"{name}.6.gz"), "rt",
                        encoding="utf-8") as f:
             return f.read()
 
-    def test_manual_page_formats_cleanly_for_this_version(self):
-        page = self.manual_page()
-        self.assertRegex(page, r'(?m)^\.TH KREL 6 \S+ "Krel ' + re.escape(VERSION) + '"')
-        done = run(["groff", "-man", "-Kutf8", "-Tutf8", "-ww", "-z"], input=page)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(done.stderr, "", "groff warnings")
+    def test_manual_pages_format_cleanly_for_this_version(self):
+        for name in ("krel", "krel-levels"):
+            with self.subTest(name):
+                page = self.manual_page(name)
+                self.assertRegex(page, r'(?m)^\.TH ' + name.upper() + r' 6 \S+ "Krel ' +
+                                 re.escape(VERSION) + '"')
+                done = run(["groff", "-man", "-Kutf8", "-Tutf8", "-ww", "-z"], input=page)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, "", "groff warnings")
 
-    def test_manual_page_documents_every_option_the_game_tells_of(self):
-        page = self.manual_page()
-        shown = self.run_game("--help")
-        self.assertEqual(shown.returncode, 0, shown.stderr)
-        options = set(re.findall(r"--[a-z][a-z-]*", shown.stdout))
-        self.assertTrue(options, shown.stdout)
-        documented = page.replace("\\-", "-")
-        for option in options:
-            self.assertIn(option, documented)
+    def test_manual_pages_document_every_option_the_programs_tell_of(self):
+        for name, shown in (("krel", self.run_game("--help")),
+                            ("krel-levels", self.run_levels("--help"))):
+            with self.subTest(name):
+                self.assertEqual(shown.returncode, 0, shown.stderr)
+                options = set(re.findall(r"--[a-z][a-z-]*", shown.stdout))
+                self.assertTrue(options, shown.stdout)
+                documented = self.manual_page(name).replace("\\-", "-")
+                for option in options:
+                    self.assertIn(option, documented)
 
     def test_installed_game_reports_its_version_and_rejects_unknown_options(self):
         for launcher in (False, True):
@@ -218,6 +229,39 @@ class Package(unittest.TestCase):
                 self.assertEqual(done.stdout, f"krel {VERSION}\n")
                 done = self.run_game("--no-such-option", launcher=launcher)
                 self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
+
+    def test_installed_level_compiler_makes_the_shipped_levels_and_refuses_a_broken_one(self):
+        work = tempfile.mkdtemp(prefix="krel-own-levels-")
+        self.addCleanup(shutil.rmtree, work, True)
+        # Every shipped source, compiled by the installed program in a folder of the
+        # player's, gives the bytes the build installed.
+        for n in range(1, 12):
+            with self.subTest(level=n):
+                source = os.path.join(SOURCE_DIR, "levels", f"{n:02}.txt")
+                done = self.run_levels("--level", str(n), "--out", f"{n}.lev", source, cwd=work)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, "")
+                with open(os.path.join(work, f"{n}.lev"), "rb") as mine, \
+                        open(self.path("share", "krel", "levels", f"{n}.lev"), "rb") as shipped:
+                    self.assertEqual(mine.read(), shipped.read())
+
+        # The exit's cell turned to earth: the level is refused and its file left alone.
+        with open(os.path.join(SOURCE_DIR, "levels", "02.txt"), encoding="utf-8") as f:
+            broken = f.read().replace("E", ".")
+        with open(os.path.join(work, "broken.txt"), "w", encoding="utf-8") as f:
+            f.write(broken)
+        with open(os.path.join(work, "2.lev"), "rb") as f:
+            before = f.read()
+        done = self.run_levels("--level", "2", "--out", "2.lev", "broken.txt", cwd=work)
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertIn("broken.txt: error: level 2: the level has no exit; it needs exactly one [exit-count]", done.stderr)
+        self.assertIn("broken.txt: level 2 not compiled: 1 problem", done.stderr)
+        with open(os.path.join(work, "2.lev"), "rb") as f:
+            self.assertEqual(f.read(), before)
+
+        done = self.run_levels("--out", "2.lev", "broken.txt", cwd=work)
+        self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
+        self.assertIn("usage: krel-levels --level N", done.stderr)
 
 
 if __name__ == "__main__":
