@@ -254,7 +254,8 @@ class Package(unittest.TestCase):
             before = f.read()
         done = self.run_levels("--level", "2", "--out", "2.lev", "broken.txt", cwd=work)
         self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
-        self.assertIn("broken.txt: error: level 2: the level has no exit; it needs exactly one [exit-count]", done.stderr)
+        self.assertIn("broken.txt: error: level 2: the level has no exit; it needs exactly one "
+                      "[exit-count]", done.stderr)
         self.assertIn("broken.txt: level 2 not compiled: 1 problem", done.stderr)
         with open(os.path.join(work, "2.lev"), "rb") as f:
             self.assertEqual(f.read(), before)
