@@ -1,5 +1,5 @@
 #include <windows.h>
-
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include "Arguments.h"
