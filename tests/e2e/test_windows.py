@@ -385,7 +385,8 @@ class LevelCompiler(unittest.TestCase):
         self.put_source("сломанный.txt", 1, lambda text: text.replace("*", ".", 1))
         for args, code, said in [
                 (["--level", "1", "--out", "Уровни\\1.lev", "Уровни\\сломанный.txt"], 1,
-                 "Уровни\\сломанный.txt: error: level 1: the level has 9 food cells [food-count]"),
+                 "Уровни\\сломанный.txt: error: level 1: the level has 9 food cells; it needs "
+                 "exactly 10, as the exit opens after the tenth [food-count]"),
                 (["--level", "1", "--out", "Уровни\\1.lev", "Уровни\\нет.txt"], 2,
                  "Уровни\\нет.txt: error: level 1: can't read the level source"),
                 (["--level", "один", "Уровни\\сломанный.txt"], 2,
