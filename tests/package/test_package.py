@@ -230,6 +230,31 @@ class Package(unittest.TestCase):
                 done = self.run_game("--no-such-option", launcher=launcher)
                 self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
 
+    def test_launcher_plays_a_folder_of_own_levels_where_it_is_started(self):
+        # The installed launcher beside a stand-in game that says where it was started.
+        tree = tempfile.mkdtemp(prefix="krel-launcher-")
+        self.addCleanup(shutil.rmtree, tree, True)
+        levels = os.path.join(tree, "share", "krel", "levels")
+        game = os.path.join(tree, "libexec", "krel", "krel")
+        os.makedirs(levels)
+        os.makedirs(os.path.dirname(game))
+        os.makedirs(os.path.join(tree, "bin"))
+        launcher = os.path.join(tree, "bin", "krel")
+        shutil.copy(self.path("bin", "krel"), launcher)
+        with open(game, "w", encoding="utf-8") as f:
+            f.write('#!/bin/sh\npwd\necho "$@"\n')
+        os.chmod(game, 0o755)
+        for files, plays_there in (([], False), (["3.lev"], True), (["10.lev"], True),
+                                   (["11.lev", "3.txt"], False)):
+            with self.subTest(files=files):
+                folder = tempfile.mkdtemp(dir=tree)
+                for name in files:
+                    open(os.path.join(folder, name), "wb").close()
+                done = run([launcher, "--first-level", "3", "a b"], cwd=folder, timeout=60)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                where = os.path.realpath(folder if plays_there else levels)
+                self.assertEqual(done.stdout, f"{where}\n--first-level 3 a b\n")
+
     def test_installed_level_compiler_makes_the_shipped_levels_and_refuses_a_broken_one(self):
         work = tempfile.mkdtemp(prefix="krel-own-levels-")
         self.addCleanup(shutil.rmtree, work, True)

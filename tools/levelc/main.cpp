@@ -42,9 +42,6 @@ constexpr const char* kHelp =
     "  krel-levels --level 3 --out mine/3.lev my-level.txt\n"
     "  cd mine && krel --first-level 3 --single-level\n"
     "\n"
-    "(Installed on Linux, the krel command starts in the shipped levels' folder: start\n"
-    "the game's own program, /usr/libexec/krel/krel, in yours.)\n"
-    "\n"
     "Exit status: 0 the level is good (and written), 1 it breaks a rule, 2 a wrong\n"
     "command line or a file that can't be read or written.\n";
 
