@@ -113,15 +113,14 @@ LinkRead DecodeLevelLink(std::string_view text) {
     }
   }
 
-  // The format byte first: another format may well have another length.
-  if (!bytes.empty() && bytes[0] != kLinkFormat) {
-    return {std::nullopt,
-            "This link was made by another version of the editor, which this one can't read."};
-  }
   if (text.size() != kLinkLength) {
     return {std::nullopt, "This link is cut short or has extra characters: its code has " +
                               std::to_string(text.size()) + " characters, a level's has " +
                               std::to_string(kLinkLength) + "."};
+  }
+  if (bytes[0] != kLinkFormat) {
+    return {std::nullopt,
+            "This link was made by another version of the editor, which this one can't read."};
   }
   LinkedLevel level;
   level.level = bytes[1];

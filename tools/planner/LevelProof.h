@@ -21,7 +21,7 @@ struct Proof {
 // Plays `level`'s start (1..10: the start table's row) on `grid`. Ends without a win
 // after `maxSteps` steps, or sooner when no food has been eaten for kStallSteps: a
 // planner going round in circles finds nothing more.
-inline constexpr int kStallSteps = 600;
+inline constexpr int kStallSteps = 400;
 Proof ProveLevel(int level, const LevelGrid& grid, int maxSteps = 4000);
 
 // The moves as the letters U, D, L and R.
