@@ -1,0 +1,2 @@
+'use strict';
+// Keeping, sharing and playing the editor's levels (to come).
