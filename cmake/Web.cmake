@@ -115,6 +115,7 @@ add_custom_target(krel_zip ALL
     -DZIP=${KREL_ZIP}
     -DGAME_DIR=$<TARGET_FILE_DIR:krel>
     -DPAGE=${PROJECT_SOURCE_DIR}/dist/web
+    -DASSETS=${KREL_ASSET_DIR}
     -DICON=${PROJECT_SOURCE_DIR}/dist/krel.svg
     "-DICONS=${KREL_WEB_ICONS}"
     -DVERSION=${PROJECT_VERSION}

@@ -35,11 +35,17 @@ endforeach()
 string(REGEX REPLACE ", $" "" FILE_SIZES "${FILE_SIZES}")
 set(FILE_SIZES "{${FILE_SIZES}}")
 file(COPY ${ICON} ${ICONS} DESTINATION ${SITE})
+# The editor draws its field with the game's own tiles: the six kinds and the snake.
+set(tiles)
+foreach(name krel exit more muxomor pesok zemla krelgolova krelxvost)
+  list(APPEND tiles ${ASSETS}/${name}.bmp)
+endforeach()
+file(COPY ${tiles} DESTINATION ${SITE}/tiles)
 file(GLOB page ${PAGE}/*)
 # The offline copy is kept under a name of this build's own, so a page that changed in
 # any file replaces it.
 set(contents "")
-foreach(file ${SITE}/krel.js ${SITE}/krel.wasm ${SITE}/krel.data ${ICONS} ${page})
+foreach(file ${SITE}/krel.js ${SITE}/krel.wasm ${SITE}/krel.data ${ICONS} ${tiles} ${page})
   file(SHA256 ${file} hash)
   string(APPEND contents ${hash})
 endforeach()

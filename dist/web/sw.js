@@ -12,7 +12,10 @@ const GAME = ['krel.js', 'krel.wasm', 'krel.data']
   .map((name) => (typeof DecompressionStream === 'function' ? name + '.gz' : name));
 const FILES = ['./', 'index.html', 'page.js', 'loading.js', 'fullscreen.js', 'touch.js',
                ...GAME, 'krel.svg', 'manifest.webmanifest', 'apple-touch-icon.png', 'icon-192.png',
-               'icon-512.png', 'icon-maskable-512.png'];
+               'icon-512.png', 'icon-maskable-512.png',
+               'editor.html', 'editor.js', 'editor-worker.js', 'editor-keep.js',
+               ...['krel', 'exit', 'more', 'muxomor', 'pesok', 'zemla', 'krelgolova', 'krelxvost']
+                 .map((tile) => `tiles/${tile}.bmp`)];
 
 async function keepMissing() {
   const cache = await caches.open(CACHE);
