@@ -237,5 +237,6 @@
     });
   }
 
-  editor.ready.then(() => start(editor.rules));
+  // Without the rules nothing can be read or written safely: the editor says why.
+  editor.ready.then(() => start(editor.rules), () => {});
 })();
