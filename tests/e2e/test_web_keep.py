@@ -108,14 +108,16 @@ class KeepTestCase(PageTestCase):
 
     def hand_over(self, play, url="index.html#play"):
         """The game page opened with the text `play` (or nothing) in the tab's storage, as
-        the editor leaves it (a plain file of the site first: the same origin, so the
-        same storage)."""
-        self.browser.navigate(self.server.url + "licences/DejaVu.txt")
-        self.page("sessionStorage.removeItem('krel.play')" if play is None else
-                  f"sessionStorage.setItem('krel.play', {json.dumps(play)})")
+        the editor leaves it."""
+        script = self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "if (location.protocol === 'http:') " +
+            ("sessionStorage.removeItem('krel.play')" if play is None else
+             f"sessionStorage.setItem('krel.play', {json.dumps(play)})")))["identifier"]
+        self.browser.navigate("about:blank")
         self.browser.navigate(self.server.url + url)
+        self.browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
 
-    def play_entry(self, lev, level=1, back="licences/DejaVu.txt#back"):
+    def play_entry(self, lev, level=1, back="index.html?back"):
         """The hand-off's text for a level's bytes."""
         return json.dumps({"level": level, "lev": base64.b64encode(lev).decode(),
                            "back": self.server.url + back})
@@ -128,7 +130,6 @@ class HandOff(KeepTestCase):
         grid = painted_level()
         lev = compile_level(self, source_text(grid))
         self.assertEqual(lev, level_bytes(grid), "krel_levelc wrote the painted level")
-        back = self.server.url + "licences/DejaVu.txt#back"
         self.hand_over(self.play_entry(lev))
         frame = self.browser.wait_frame(play_screen, "the level at once, no menu")
         frame.save_png(os.path.join(SHOTS, "keep-play-handed.png"))
@@ -136,7 +137,8 @@ class HandOff(KeepTestCase):
         self.browser.press("Escape")
         self.browser.wait_frame(box_shown, "the Esc box")
         self.browser.press("KeyY")
-        self.wait_address(back, "the page it came from")
+        self.wait_address(self.server.url + "index.html?back", "the page it came from")
+        self.browser.wait_frame(menu_start_highlighted, "the game's menu there")
 
     def test_losing_the_last_life_or_winning_goes_back(self):
         # Water above the head kills the snake on its first step, four times; the straight
@@ -144,7 +146,7 @@ class HandOff(KeepTestCase):
         for how, grid, timeout in [("lost", water_above_head(1), 120),
                                    ("won", straight_level(), 60)]:
             with self.subTest(how):
-                back = f"licences/DejaVu.txt#{how}"
+                back = f"index.html?{how}"
                 self.hand_over(self.play_entry(level_bytes(grid), back=back))
                 self.browser.wait_frame(play_screen, "the level")
                 self.wait_address(self.server.url + back, f"the way back once {how}", timeout)
