@@ -149,7 +149,9 @@ if(KREL_TESTS)
   # The core path in the other engines players have, through their own drivers.
   foreach(group test_web.Page test_web.Viewports test_web.Offline test_web_load.Loading
                 test_web_engines.Firefox test_web_engines.WebKit test_web_touch.Touch
-                test_web_touch.Portrait)
+                test_web_touch.Portrait test_web_editor.EditorPainting
+                test_web_editor.EditorKeyboard test_web_editor.EditorPhone
+                test_web_editor.EditorShippedLevels)
     string(REGEX REPLACE "^.*\\." "" name ${group})
     add_test(NAME web.${name}
       COMMAND ${Python3_EXECUTABLE} -m unittest -v ${group}
