@@ -205,7 +205,7 @@
   }
 
   // The verdict: the rules at once in the page, then the proof in a worker.
-  let worker = null, proving = false, proofId = 0, proof = null;
+  let worker = null, proving = false, proofId = 0, proof = null, proofStart = 0;
 
   function showVerdict(stateName, title, items = []) {
     const v = $('verdict');
@@ -224,6 +224,17 @@
     $('watch').hidden = stateName !== 'won';
   }
 
+  // The rules' words; true when none is broken.
+  function showRules(problems) {
+    if (problems.length) {
+      showVerdict('problems', problems.length === 1 ? 'One rule is broken' :
+        `${problems.length} rules are broken`, problems);
+    } else {
+      showVerdict('checking', 'Every rule holds; checking that it can be won…');
+    }
+    return !problems.length;
+  }
+
   function check() {
     if (!rules) return [];
     const problems = rules.check(state.level, state.cells);
@@ -239,14 +250,7 @@
       draw();
       return;
     }
-    const problems = check();
-    if (problems.length) {
-      showVerdict('problems', problems.length === 1 ? 'One rule is broken' :
-        `${problems.length} rules are broken`, problems);
-    } else {
-      showVerdict('checking', 'Every rule holds; checking that it can be won…');
-      startProof();
-    }
+    if (showRules(check())) startProof();
     draw();
     if (took !== undefined) $('verdict').dataset.took = (performance.now() - took).toFixed(1);
   }
@@ -278,11 +282,13 @@
       };
     }
     proving = true;
+    proofStart = performance.now();
     worker.postMessage({ id: ++proofId, level: state.level, cells: state.cells.slice() });
   }
 
   function proved(p) {
     proof = p;
+    $('verdict').dataset.proofMs = (performance.now() - proofStart).toFixed(0);
     if (p.won) {
       showVerdict('won', `Can be won: the snake eats all ten and leaves in ${p.moves.length} moves.`);
     } else {
@@ -407,9 +413,7 @@
       if (rules && e.timeStamp - stroke.lastCheck >= STROKE_CHECK_MS) {
         stroke.lastCheck = e.timeStamp;
         stopProof();
-        const problems = check();
-        showVerdict(problems.length ? 'problems' : 'checking',
-          problems.length ? `${problems.length} broken` : 'Every rule holds…', problems);
+        showRules(check());
       }
       draw();
     }
