@@ -158,7 +158,7 @@
   }
 
   function restore(from, to) {
-    if (!from.length) return;
+    if (!from.length || stroke) return;
     stopReplay();
     to.push(copy());
     const s = from.pop();
