@@ -4,13 +4,16 @@ namespace krel {
 
 namespace {
 
-constexpr const char* kUsage = "usage: krel [--window] [--first-level N] [--help] [--version]";
+constexpr const char* kUsage =
+    "usage: krel [--window] [--first-level N] [--single-level] [--help] [--version]";
 
 constexpr const char* kHelp =
     "\n\n"
     "A snake game. Eat the ten food cells of each level, then leave through the exit.\n\n"
     "  --window           start in a window instead of full screen\n"
     "  --first-level N    start each new game at level N (1 to 10) instead of 1\n"
+    "  --single-level     play the first level alone, without the menu: leaving it,\n"
+    "                     losing it or winning it ends the game\n"
     "  --help             show this text and exit\n"
     "  --version          show the version and exit\n\n"
     "Keys: W A S D, the arrow keys or the numeric pad steer; Enter or Space choose in\n"
@@ -62,6 +65,8 @@ std::optional<CommandLineReply> ParseCommandLine(int argc, const char* const* ar
         options.firstLevel = 10;
       else
         return Mistake("level must be 1 to 10, not", argv[i]);
+    } else if (arg == "--single-level") {
+      options.singleLevel = true;
     } else if (arg == "--help") {
       return CommandLineReply{std::string(kUsage) + kHelp};
     } else if (arg == "--version") {

@@ -10,6 +10,8 @@ struct Options {
   bool windowed = false;
   // Where a new game starts: a player's own level, put in place of that number's file.
   int firstLevel = 1;
+  // That level alone, with no menu: leaving it, losing it or winning it ends the program.
+  bool singleLevel = false;
 };
 
 // What the program answers when the command line ends it before any play: the text

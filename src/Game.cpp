@@ -21,6 +21,7 @@ Game::Game(GameEnvironment env)
   sounds_.LoadFrom(env_.assetDir);
   panel_ = std::make_unique<StatusPanel>(env_.timeFormat, env_.now);
   state_.firstLevel = env_.firstLevel;
+  state_.singleLevel = env_.singleLevel;
   timer_.onTick = [this] { Tick(); };
   // Loading has finished: the timer starts and the sound device opens.
   timer_.Start();
@@ -37,7 +38,11 @@ void Game::Show() {
 
 void Game::Tick() {
   // The branch is chosen once, from the state at the start of the tick.
-  if (state_.mode == Mode::Menu) {
+  if (state_.mode == Mode::Menu && state_.singleLevel) {
+    // A single level has no menu. It starts in a tick, not with the window, so that a
+    // broken level file is reported in a box like any other.
+    NewGame(state_);
+  } else if (state_.mode == Mode::Menu) {
     // The highlight drawn is the one from before this tick's keys.
     DrawMenu(*screen_, state_);
     MenuUpdate(state_, *this);
@@ -70,6 +75,10 @@ void Game::KeyDown(KeyPress key) {
   timer_.SetEnabled(false);
   const Answer answer = env_.boxes->Confirm("Хотите выйти?");
   AfterBox();
+  if (answer == Answer::Yes && state_.singleLevel) {
+    EndProgram();
+    return;
+  }
   if (answer == Answer::Yes) ShowMenu(state_);
   timer_.SetEnabled(true);
 }

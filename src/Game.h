@@ -34,6 +34,7 @@ struct GameEnvironment {
   std::function<std::unique_ptr<Display>()> makeDisplay;
   bool openSound = true;
   std::int32_t firstLevel = 1;
+  bool singleLevel = false;
   TimeFormat timeFormat;
   StatusPanel::LocalTime now = &StatusPanel::SystemLocalTime;
 };

@@ -74,6 +74,7 @@ int Run(const krel::Options& options) {
   env.pads = &pads;
   env.boxes = &boxes;
   env.firstLevel = options.firstLevel;
+  env.singleLevel = options.singleLevel;
   env.makeDisplay = [&boxes, &window, &pads, windowed = options.windowed] {
     auto display = std::make_unique<krel::WindowDisplay>(windowed);
     window = display->Window();

@@ -22,6 +22,8 @@ enum class Phase { Play, DeathPause, LevelCompletePause };
 // level start to the next.
 struct GameState {
   std::int32_t firstLevel = 1;  // where each new game starts
+  // No menu: the game is the first level alone, and the program ends with it.
+  bool singleLevel = false;
   Mode mode = Mode::InGame;
   MenuEntry highlighted = MenuEntry::Start;
   Phase phase = Phase::Play;

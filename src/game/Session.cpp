@@ -46,6 +46,12 @@ void PauseTick(GameState& state, Host& host) {
   if (state.tickCount == kPauseEndTick) {
     const bool afterDeath = state.phase == Phase::DeathPause;
     if (afterDeath) --state.lives;
+    // A single level ends the program where another game would go on to the next
+    // level or back to the menu.
+    if (state.singleLevel && (!afterDeath || state.lives == -1)) {
+      host.EndProgram();
+      return;
+    }
     if (afterDeath && state.lives == -1) ShowMenu(state);
     if (afterDeath) --state.level;
     state.phase = Phase::Play;

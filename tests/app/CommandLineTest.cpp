@@ -23,7 +23,8 @@ Parsed Parse(std::vector<const char*> args) {
   return p;
 }
 
-constexpr const char* kUsage = "usage: krel [--window] [--first-level N] [--help] [--version]\n";
+constexpr const char* kUsage =
+    "usage: krel [--window] [--first-level N] [--single-level] [--help] [--version]\n";
 
 TEST(CommandLineTest, OptionsOperandsAndMistakes) {
   struct Case {
@@ -32,6 +33,7 @@ TEST(CommandLineTest, OptionsOperandsAndMistakes) {
     bool windowed;
     std::string err;
     int firstLevel = 1;
+    bool singleLevel = false;
   };
   const Case cases[] = {
       {{}, std::nullopt, false, ""},
@@ -63,6 +65,9 @@ TEST(CommandLineTest, OptionsOperandsAndMistakes) {
       {{"--first-level", "05"}, 2, false, "krel: level must be 1 to 10, not '05'\n"},
       {{"--first-level", ""}, 2, false, "krel: level must be 1 to 10, not ''\n"},
       {{"--first-level", "--window"}, 2, false, "krel: level must be 1 to 10, not '--window'\n"},
+      {{"--single-level", "--first-level", "4"}, std::nullopt, false, "", 4, true},
+      {{"--single-level"}, std::nullopt, false, "", 1, true},
+      {{"--single-level=1"}, 2, false, "krel: unknown option '--single-level=1'\n"},
       {{"--first-level=3"}, 2, false, "krel: unknown option '--first-level=3'\n"},
       {{"--gr\xc3\xb6\xc3\x9f\x65", "--window"},
        2,
@@ -81,6 +86,7 @@ TEST(CommandLineTest, OptionsOperandsAndMistakes) {
     EXPECT_EQ(p.options.windowed, c.windowed) << name;
     if (!c.exitCode) {
       EXPECT_EQ(p.options.firstLevel, c.firstLevel) << name;
+      EXPECT_EQ(p.options.singleLevel, c.singleLevel) << name;
     }
     if (!p.reply || !c.exitCode) continue;
     EXPECT_EQ(p.reply->exitCode, *c.exitCode) << name;
@@ -112,7 +118,9 @@ TEST(CommandLineTest, HelpAndVersionAreTheReply) {
       << box;
   EXPECT_NE(box.find("B or Back ask to leave.\nThe levels"), std::string::npos) << box;
   EXPECT_NE(box.find("\n  --first-level N    start each new game at level N (1 to 10) instead "
-                     "of 1\n  --help             show this text and exit\n"),
+                     "of 1\n  --single-level     play the first level alone, without the menu: "
+                     "leaving it,\n                     losing it or winning it ends the game\n"
+                     "  --help             show this text and exit\n"),
             std::string::npos)
       << box;
   const Parsed version = Parse({"--version", "--bogus"});

@@ -160,5 +160,45 @@ TEST_F(SessionTest, CompletedLevelLeadsToTheNext) {
   EXPECT_EQ(state.phase, Phase::Play);
 }
 
+// A single level ends the program where another game would go on: after its win, and
+// after its last life; a death with lives left plays it again.
+TEST_F(SessionTest, ASingleLevelEndsTheProgramWithItsWinOrItsLastLife) {
+  struct Case {
+    const char* what;
+    std::int32_t lives;
+    bool died;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"won", 3, false, true},
+      {"won on the last life", 0, false, true},
+      {"died with lives left", 2, true, false},
+      {"died on the last life", 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host = FakeHost{};
+    state = GameState{};
+    state.singleLevel = true;
+    state.firstLevel = 3;
+    NewGame(state);
+    state.lives = c.lives;
+    if (c.died)
+      Die(state);
+    else
+      CompleteLevel(state);
+    Pause(89999);
+    EXPECT_FALSE(host.ended) << "the pause is shown whole";
+    Pause(1);
+    EXPECT_EQ(host.ended, c.ends);
+    EXPECT_EQ(state.mode, Mode::InGame) << "no menu";
+    EXPECT_EQ(state.level, 3) << "never another level";
+    if (!c.ends) {
+      EXPECT_EQ(state.lives, c.lives - 1);
+      EXPECT_EQ(state.phase, Phase::Play);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace krel

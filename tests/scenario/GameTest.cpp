@@ -72,6 +72,8 @@ class GameTest : public ::testing::Test {
       return d;
     };
     env.openSound = openSound;
+    env.firstLevel = firstLevel;
+    env.singleLevel = singleLevel;
     env.timeFormat = TimeFormatFromLocaleData("%H:%M:%S", "", "", "");
     env.now = [] { return std::tm{}; };
     game = std::make_unique<Game>(std::move(env));
@@ -194,6 +196,8 @@ class GameTest : public ::testing::Test {
   test::InDir in{dir.Path()};
   std::uint32_t now = 5000;
   bool openSound = false;
+  std::int32_t firstLevel = 1;
+  bool singleLevel = false;
   std::function<void()> clockHook;
   std::vector<std::uint8_t> keys = std::vector<std::uint8_t>(SDL_NUM_SCANCODES, 0);
   bool focused = true;
@@ -851,6 +855,36 @@ TEST(GameBoxesTest, EveryErrorIsWrittenToStderrWithItsCaption) {
   EXPECT_EQ(inner->errors, std::vector<std::string>{"Krel: File not found."});
   inner->quit = true;
   EXPECT_TRUE(boxes.QuitRequested());
+}
+
+// A single level: no menu, the level at once, and Esc then Yes ends the program; a
+// missing level file is a box like any other, and play goes on.
+TEST_F(GameTest, ASingleLevelStartsWithoutTheMenuAndYesEndsTheProgram) {
+  for (const bool withFile : {false, true}) {
+    SCOPED_TRACE(withFile ? "with 4.lev" : "without 4.lev");
+    firstLevel = 4;
+    singleLevel = true;
+    boxes.errors.clear();
+    Restart();
+    if (withFile) WriteLevel(4, test::EarthLevel());
+    Tick();
+    EXPECT_EQ(state->mode, Mode::InGame);
+    EXPECT_EQ(state->level, 4);
+    EXPECT_EQ(state->snake->length, kStartTable[3].length);
+    EXPECT_EQ(boxes.errors, withFile ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"Krel: File not found."});
+    const Snake::Segment head = state->snake->segments[1];
+    Tick();  // drawn before it steps
+    EXPECT_FALSE(Shows(Picture::MenuStart, layout::kMenuStartDrawn));
+    EXPECT_TRUE(Shows(Picture::Head, layout::CellCorner(head.x, head.y)));
+    boxes.answers.push_back(Answer::No);
+    game->KeyDown({kLeaveKey});
+    EXPECT_FALSE(game->Ended());
+    boxes.answers.push_back(Answer::Yes);
+    game->KeyDown({kLeaveKey});
+    EXPECT_TRUE(game->Ended());
+    EXPECT_EQ(state->mode, Mode::InGame) << "no menu on the way out";
+  }
 }
 
 }  // namespace
