@@ -113,9 +113,11 @@
     };
     const width = Math.max(2, Math.round(cell / 6));
     for (const m of marks) frame(m, '#ff2020', width);
+    // Thin, so the cell under the cursor still shows.
     if (cursor && document.activeElement === canvas) {
-      frame(cursor, '#000', width + 2);
-      frame(cursor, '#fff', width);
+      const thin = Math.max(1, Math.round(cell / 10));
+      frame(cursor, '#000', 2 * thin);
+      frame(cursor, '#fff', thin);
     }
   }
 
