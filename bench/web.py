@@ -144,10 +144,10 @@ def editor_figures(url, logs):
         rect = b.evaluate("(() => { const r = document.getElementById('field')"
                           ".getBoundingClientRect(); return [r.left, r.top, r.width / 40]; })()")
         verdicts = []
-        # Strokes of three cells across the field, each undone by the next; the rules
-        # run on each.
+        # Strokes of three cells of food, each on a row of its own, in the open west of
+        # a new level.
         for i in range(VERDICT_STROKES):
-            y = 5 + i % 15
+            y = 4 + i
             points = [(rect[0] + (x - 0.5) * rect[2], rect[1] + (y - 0.5) * rect[2])
                       for x in (5, 6, 7)]
             b.evaluate("delete document.getElementById('verdict').dataset.took")
