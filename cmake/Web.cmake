@@ -19,6 +19,11 @@ add_subdirectory(src/common)
 add_subdirectory(src/os)
 add_subdirectory(src/game)
 add_subdirectory(src)
+# The level rules for the editor page: the compiler's library and the planner, in a
+# wasm of their own.
+add_subdirectory(tools/levelc)
+add_subdirectory(tools/planner)
+add_subdirectory(tools/rules)
 
 set(KREL_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
 set(KREL_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
@@ -114,6 +119,7 @@ add_custom_target(krel_zip ALL
     -DGZ_DIR=${CMAKE_BINARY_DIR}/web-gz
     -DZIP=${KREL_ZIP}
     -DGAME_DIR=$<TARGET_FILE_DIR:krel>
+    -DRULES_DIR=$<TARGET_FILE_DIR:krel_rules>
     -DPAGE=${PROJECT_SOURCE_DIR}/dist/web
     -DASSETS=${KREL_ASSET_DIR}
     -DICON=${PROJECT_SOURCE_DIR}/dist/krel.svg
@@ -125,7 +131,7 @@ add_custom_target(krel_zip ALL
   BYPRODUCTS ${KREL_ZIP}
   COMMENT "Packing ${KREL_ZIP_NAME}.zip"
   VERBATIM)
-add_dependencies(krel_zip krel krel_web_icons)
+add_dependencies(krel_zip krel krel_rules krel_web_icons)
 
 if(KREL_BENCH)
   # The floor the page's CPU is measured against (bench/web.py): SDL alone, in a page
@@ -149,7 +155,9 @@ if(KREL_TESTS)
   # The core path in the other engines players have, through their own drivers.
   foreach(group test_web.Page test_web.Viewports test_web.Offline test_web_load.Loading
                 test_web_engines.Firefox test_web_engines.WebKit test_web_touch.Touch
-                test_web_touch.Portrait test_web_keep.HandOff
+                test_web_touch.Portrait test_web_editor.EditorPainting
+                test_web_editor.EditorKeyboard test_web_editor.EditorPhone
+                test_web_editor.EditorShippedLevels test_web_keep.HandOff
                 test_web_keep.Keep)
     string(REGEX REPLACE "^.*\\." "" name ${group})
     add_test(NAME web.${name}
@@ -160,4 +168,10 @@ if(KREL_TESTS)
       TIMEOUT 600
       LABELS web)
   endforeach()
+  # The editor's level rules as the site ships them, in node: quick, and no browser.
+  find_program(KREL_NODE NAMES node nodejs REQUIRED)
+  add_test(NAME web.LevelRules
+    COMMAND ${KREL_NODE} ${PROJECT_SOURCE_DIR}/tests/e2e/levelrules_node.js ${KREL_WEB_SITE}
+      ${PROJECT_SOURCE_DIR}/levels ${KREL_RUN_DIR})
+  set_tests_properties(web.LevelRules PROPERTIES TIMEOUT 120 LABELS web)
 endif()

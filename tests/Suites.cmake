@@ -32,7 +32,7 @@ krel_suite(game_test
   LINK krel_test_support)
 
 krel_suite(levels_test
-  SOURCES levels/LevelFilesTest.cpp
+  SOURCES levels/LevelFilesTest.cpp levels/LevelLinkTest.cpp
   # The checker's rules and the levels played to their exits are the same code on
   # every system; they run the level compiler as a program of the build machine, and
   # under Wine they would add minutes and prove nothing more.

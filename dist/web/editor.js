@@ -113,9 +113,11 @@
     };
     const width = Math.max(2, Math.round(cell / 6));
     for (const m of marks) frame(m, '#ff2020', width);
+    // Thin, so the cell under the cursor still shows.
     if (cursor && document.activeElement === canvas) {
-      frame(cursor, '#000', width + 2);
-      frame(cursor, '#fff', width);
+      const thin = Math.max(1, Math.round(cell / 10));
+      frame(cursor, '#000', 2 * thin);
+      frame(cursor, '#fff', thin);
     }
   }
 
@@ -158,7 +160,7 @@
   }
 
   function restore(from, to) {
-    if (!from.length) return;
+    if (!from.length || stroke) return;
     stopReplay();
     to.push(copy());
     const s = from.pop();
@@ -205,7 +207,7 @@
   }
 
   // The verdict: the rules at once in the page, then the proof in a worker.
-  let worker = null, proving = false, proofId = 0, proof = null;
+  let worker = null, proving = false, proofId = 0, proof = null, proofStart = 0;
 
   function showVerdict(stateName, title, items = []) {
     const v = $('verdict');
@@ -224,6 +226,17 @@
     $('watch').hidden = stateName !== 'won';
   }
 
+  // The rules' words; true when none is broken.
+  function showRules(problems) {
+    if (problems.length) {
+      showVerdict('problems', problems.length === 1 ? 'One rule is broken' :
+        `${problems.length} rules are broken`, problems);
+    } else {
+      showVerdict('checking', 'Every rule holds; checking that it can be won…');
+    }
+    return !problems.length;
+  }
+
   function check() {
     if (!rules) return [];
     const problems = rules.check(state.level, state.cells);
@@ -239,14 +252,7 @@
       draw();
       return;
     }
-    const problems = check();
-    if (problems.length) {
-      showVerdict('problems', problems.length === 1 ? 'One rule is broken' :
-        `${problems.length} rules are broken`, problems);
-    } else {
-      showVerdict('checking', 'Every rule holds; checking that it can be won…');
-      startProof();
-    }
+    if (showRules(check())) startProof();
     draw();
     if (took !== undefined) $('verdict').dataset.took = (performance.now() - took).toFixed(1);
   }
@@ -278,11 +284,13 @@
       };
     }
     proving = true;
+    proofStart = performance.now();
     worker.postMessage({ id: ++proofId, level: state.level, cells: state.cells.slice() });
   }
 
   function proved(p) {
     proof = p;
+    $('verdict').dataset.proofMs = (performance.now() - proofStart).toFixed(0);
     if (p.won) {
       showVerdict('won', `Can be won: the snake eats all ten and leaves in ${p.moves.length} moves.`);
     } else {
@@ -407,9 +415,7 @@
       if (rules && e.timeStamp - stroke.lastCheck >= STROKE_CHECK_MS) {
         stroke.lastCheck = e.timeStamp;
         stopProof();
-        const problems = check();
-        showVerdict(problems.length ? 'problems' : 'checking',
-          problems.length ? `${problems.length} broken` : 'Every rule holds…', problems);
+        showRules(check());
       }
       draw();
     }

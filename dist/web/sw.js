@@ -13,6 +13,7 @@ const GAME = ['krel.js', 'krel.wasm', 'krel.data']
 const FILES = ['./', 'index.html', 'page.js', 'loading.js', 'fullscreen.js', 'touch.js',
                ...GAME, 'krel.svg', 'manifest.webmanifest', 'apple-touch-icon.png', 'icon-192.png',
                'icon-512.png', 'icon-maskable-512.png',
+               'rules.js', 'rules.wasm', 'levelrules.js',
                'editor.html', 'editor.js', 'editor-worker.js', 'editor-keep.js',
                ...['krel', 'exit', 'more', 'muxomor', 'pesok', 'zemla', 'krelgolova', 'krelxvost']
                  .map((tile) => `tiles/${tile}.bmp`)];

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 namespace krel::levelc {
 
@@ -182,6 +183,73 @@ std::string FormatProblem(const Problem& problem, const std::string& file, int l
   }
   out += ": " + problem.message + " [" + RuleTag(problem.kind) + "]";
   return out;
+}
+
+namespace {
+
+// One line of text: whatever would break the heading's line is a space.
+std::string OneLine(std::string_view name) {
+  std::string line;
+  for (const char c : Trim(name)) {
+    const auto byte = static_cast<unsigned char>(c);
+    line += byte < 0x20 || byte == 0x7f ? ' ' : c;
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string WriteLevelSource(const LevelGrid& grid, int level, std::string_view name) {
+  std::string text = "# Level " + std::to_string(level);
+  if (const std::string title = OneLine(name); !title.empty()) text += ": " + title;
+  text += "\n";
+
+  std::map<std::int32_t, char> symbols;
+  for (const LegendEntry& e : kLegend) symbols[e.value] = e.symbol;
+  char spare = 0x21;
+  for (int y = 1; y <= kFieldSide; ++y) {
+    for (int x = 1; x <= kFieldSide; ++x) {
+      const std::int32_t value = grid.At(x, y);
+      if (symbols.contains(value)) continue;
+      while (spare <= 0x7e && (spare == '#' || BuiltInValue(spare))) ++spare;
+      if (spare > 0x7e) throw std::length_error("more cell values than a level source can define");
+      symbols[value] = spare;
+      text += "define ";
+      text += spare;
+      text += " " + std::to_string(value) + "\n";
+      ++spare;
+    }
+  }
+  text += "\n";
+  for (int y = 1; y <= kFieldSide; ++y) {
+    for (int x = 1; x <= kFieldSide; ++x) text += symbols[grid.At(x, y)];
+    text += '\n';
+  }
+  return text;
+}
+
+SourceTitle ReadSourceTitle(std::string_view text) {
+  for (const std::string_view line : SplitLines(text)) {
+    if (IsBlank(line)) continue;
+    if (line.front() != '#') break;
+    const std::string_view words = Trim(line.substr(1));
+    if (words.empty()) continue;
+    if (!words.starts_with("Level ")) break;
+    const std::string_view rest = words.substr(6);
+    SourceTitle title;
+    int level = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), level);
+    if (ec != std::errc{}) break;
+    const std::string_view after = rest.substr(static_cast<std::size_t>(end - rest.data()));
+    if (after.empty()) {
+      title.level = level;
+    } else if (after.front() == ':') {
+      title.level = level;
+      title.name = std::string(Trim(after.substr(1)));
+    }
+    return title;
+  }
+  return {};
 }
 
 }  // namespace krel::levelc

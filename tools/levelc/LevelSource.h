@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,5 +71,21 @@ ParseResult ParseLevelSource(std::string_view text);
 // "file:line:column: level N, cell (X, Y): message [tag]", the way compilers point
 // at a place, so editors can jump to it.
 std::string FormatProblem(const Problem& problem, const std::string& file, int level);
+
+// A level source for `grid`, headed "# Level N: name" (the shipped sources' own
+// heading) so that the level number and name travel with it. Values outside the
+// legend get `define` lines, so ParseLevelSource reads back the very same grid.
+// Throws std::length_error for more distinct such values than there are
+// characters to define (87): no level file the game ships or the editor makes has
+// more than one.
+std::string WriteLevelSource(const LevelGrid& grid, int level, std::string_view name);
+
+// What the heading "# Level N" or "# Level N: name", the source's first line that
+// says anything, tells of it; nothing for a source without one.
+struct SourceTitle {
+  std::optional<int> level;
+  std::string name;
+};
+SourceTitle ReadSourceTitle(std::string_view text);
 
 }  // namespace krel::levelc
