@@ -208,6 +208,8 @@ class Keep(KeepTestCase):
     """The editor's Play, Share, Download, Open and the levels kept in the browser."""
 
     def open_editor(self, fragment=""):
+        # From another page: from the editor itself only the fragment would change.
+        self.browser.navigate("about:blank")
         self.browser.navigate(self.server.url + "editor.html" + fragment)
         self.wait_keep()
 
