@@ -71,11 +71,14 @@
     }
 
     // --- Share: the two links, shown to copy, the editing one copied at once.
-    const editLink = el('input', { readOnly: true, id: 'keep-edit-link' });
-    const playLink = el('input', { readOnly: true, id: 'keep-play-link' });
+    const linkField = (id) => el('input', { readOnly: true, id, style: 'flex: 1; min-width: 0' });
+    const editLink = linkField('keep-edit-link');
+    const playLink = linkField('keep-play-link');
     const shareBox = el('div', { id: 'keep-share', hidden: true },
-      el('label', {}, 'Link to edit it ', editLink, button('Copy', () => copy(editLink))),
-      el('label', {}, 'Link to play it ', playLink, button('Copy', () => copy(playLink))),
+      el('label', { style: 'display: block; margin: 4px 0' }, 'Link to edit it', el('div', { className: 'row' }, editLink,
+        button('Copy', () => copy(editLink)))),
+      el('label', { style: 'display: block; margin: 4px 0' }, 'Link to play it', el('div', { className: 'row' }, playLink,
+        button('Copy', () => copy(playLink)))),
       button('Close', () => { shareBox.hidden = true; }));
     async function copy(input) {
       input.select();
@@ -151,8 +154,9 @@
     }
     saved = (Array.isArray(saved) ? saved : [])
       .filter((e) => e && typeof e.name === 'string' && typeof e.code === 'string');
-    const nameInput = el('input', { id: 'keep-name', placeholder: 'name', maxLength: 60 });
-    const list = el('ul', { id: 'keep-list' });
+    const nameInput = el('input', { id: 'keep-name', placeholder: 'Save as…', maxLength: 60,
+                                    style: 'flex: 1; min-width: 0' });
+    const list = el('ul', { id: 'keep-list', style: 'list-style: none; margin: 4px 0; padding: 0' });
     function drawList() {
       list.replaceChildren(...saved.map((entry) => {
         const remove = button('Delete', () => {
@@ -167,7 +171,8 @@
             drawList();
           }
         }, `Delete ${entry.name}`);
-        return el('li', {}, button(entry.name, () => openSaved(entry), `Open ${entry.name}`), remove);
+        return el('li', { className: 'row', style: 'margin-bottom: 4px' },
+          button(entry.name, () => openSaved(entry), `Open ${entry.name}`), remove);
       }));
     }
     function saveCurrent() {
@@ -217,14 +222,15 @@
     }
 
     keep.append(
-      button('Play', playCurrent, 'Play this level in the game'),
-      button('Share', share, 'Links to this level'),
-      button('Download .lev', downloadLev, 'The file the desktop game reads'),
-      button('Download source', downloadSource, 'The text krel-levels reads'),
-      button('Open…', () => picker.click(), 'A .lev file or a level source'),
+      el('div', { className: 'row' },
+        button('Play', playCurrent, 'Play this level in the game'),
+        button('Share', share, 'Links to this level'),
+        button('Download .lev', downloadLev, 'The file the desktop game reads'),
+        button('Download source', downloadSource, 'The text krel-levels reads'),
+        button('Open…', () => picker.click(), 'A .lev file or a level source')),
       picker, shareBox,
       el('details', { id: 'keep-levels' }, el('summary', {}, 'My levels'),
-        el('form', { onsubmit: (e) => { e.preventDefault(); saveCurrent(); } },
+        el('form', { className: 'row', onsubmit: (e) => { e.preventDefault(); saveCurrent(); } },
           nameInput, el('button', { type: 'submit', textContent: 'Save' })),
         list));
     drawList();
