@@ -15,8 +15,8 @@ import unittest
 
 from krelweb import Browser, HarnessFailure
 from krelwin import (CELL, EARTH, EXIT, FIELD_SIDE, FIELD_X, FIELD_Y, FOOD, MUSHROOM, SAND, WATER,
-                     box_shown, earth_level, level_bytes, menu_start_highlighted, play_screen,
-                     straight_level, water_above_head)
+                     box_shown, earth_level, level_bytes, menu_exit_highlighted,
+                     menu_start_highlighted, play_screen, straight_level, water_above_head)
 from test_web import LINUX_GAME, SHOTS, PageTestCase
 
 NATIVE = os.path.dirname(LINUX_GAME) if LINUX_GAME else ""
@@ -395,6 +395,20 @@ class Keep(KeepTestCase):
         self.browser.reload()
         self.wait_keep()
         self.assertEqual(self.page(listed), ["Beta"])
+
+    def test_the_game_pages_end_page_leads_to_the_editor(self):
+        self.browser.navigate(self.server.url)
+        self.browser.wait_frame(menu_start_highlighted, "the menu")
+        self.browser.hold("ArrowDown")
+        self.browser.wait_frame(menu_exit_highlighted, "the exit entry")
+        self.browser.hold("Enter")
+        self.browser.wait_for(lambda: self.page("document.body.classList.contains('ended')"),
+                              "the end page")
+        self.browser.click(self.page(
+            "(() => { const r = document.getElementById('make').getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+        self.wait_keep()
+        self.assertEqual(self.address(), self.server.url + "editor.html")
 
     def test_storage_refused_says_so_and_loses_nothing(self):
         self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
