@@ -214,13 +214,9 @@ std::string WriteLevelSource(const LevelGrid& grid, int level, std::string_view 
       while (spare <= 0x7e && (spare == '#' || BuiltInValue(spare))) ++spare;
       if (spare > 0x7e) throw std::length_error("more cell values than a level source can define");
       symbols[value] = spare;
-      // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a literal plus
-      // std::to_string at -O2.
       text += "define ";
       text += spare;
-      text += ' ';
-      text += std::to_string(value);
-      text += '\n';
+      text += " " + std::to_string(value) + "\n";
       ++spare;
     }
   }
