@@ -201,7 +201,11 @@ std::string OneLine(std::string_view name) {
 
 std::string WriteLevelSource(const LevelGrid& grid, int level, std::string_view name) {
   std::string text = "# Level " + std::to_string(level);
-  if (const std::string title = OneLine(name); !title.empty()) text += ": " + title;
+  // Appended piece by piece, for GCC 12's false -Wrestrict (see FormatProblem).
+  if (const std::string title = OneLine(name); !title.empty()) {
+    text += ": ";
+    text += title;
+  }
   text += "\n";
 
   std::map<std::int32_t, char> symbols;
@@ -216,7 +220,9 @@ std::string WriteLevelSource(const LevelGrid& grid, int level, std::string_view 
       symbols[value] = spare;
       text += "define ";
       text += spare;
-      text += " " + std::to_string(value) + "\n";
+      text += ' ';
+      text += std::to_string(value);
+      text += '\n';
       ++spare;
     }
   }
