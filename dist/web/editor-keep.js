@@ -196,7 +196,7 @@
       history.replaceState(null, '', location.pathname + location.search);
       const read = rules.decodeLink(m[2]);
       if (read.error) {
-        editor.say(`This link holds no level: ${read.error}`, 'error');
+        editor.say(read.error, 'error');
         return false;
       }
       if (m[1] === 'play' && play(read.level, read.cells)) {

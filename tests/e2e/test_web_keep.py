@@ -7,12 +7,13 @@ page's output is compared with."""
 import base64
 import json
 import os
+import random
 import struct
 import subprocess
 import tempfile
 import unittest
 
-from krelweb import HarnessFailure
+from krelweb import Browser, HarnessFailure
 from krelwin import (CELL, EARTH, EXIT, FIELD_SIDE, FIELD_X, FIELD_Y, FOOD, MUSHROOM, SAND, WATER,
                      box_shown, earth_level, level_bytes, menu_start_highlighted, play_screen,
                      straight_level, water_above_head)
@@ -108,14 +109,16 @@ class KeepTestCase(PageTestCase):
 
     def hand_over(self, play, url="index.html#play"):
         """The game page opened with the text `play` (or nothing) in the tab's storage, as
-        the editor leaves it (a plain file of the site first: the same origin, so the
-        same storage)."""
-        self.browser.navigate(self.server.url + "licences/DejaVu.txt")
-        self.page("sessionStorage.removeItem('krel.play')" if play is None else
-                  f"sessionStorage.setItem('krel.play', {json.dumps(play)})")
+        the editor leaves it."""
+        script = self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "if (location.protocol === 'http:') " +
+            ("sessionStorage.removeItem('krel.play')" if play is None else
+             f"sessionStorage.setItem('krel.play', {json.dumps(play)})")))["identifier"]
+        self.browser.navigate("about:blank")
         self.browser.navigate(self.server.url + url)
+        self.browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
 
-    def play_entry(self, lev, level=1, back="licences/DejaVu.txt#back"):
+    def play_entry(self, lev, level=1, back="index.html?back"):
         """The hand-off's text for a level's bytes."""
         return json.dumps({"level": level, "lev": base64.b64encode(lev).decode(),
                            "back": self.server.url + back})
@@ -128,7 +131,6 @@ class HandOff(KeepTestCase):
         grid = painted_level()
         lev = compile_level(self, source_text(grid))
         self.assertEqual(lev, level_bytes(grid), "krel_levelc wrote the painted level")
-        back = self.server.url + "licences/DejaVu.txt#back"
         self.hand_over(self.play_entry(lev))
         frame = self.browser.wait_frame(play_screen, "the level at once, no menu")
         frame.save_png(os.path.join(SHOTS, "keep-play-handed.png"))
@@ -136,7 +138,8 @@ class HandOff(KeepTestCase):
         self.browser.press("Escape")
         self.browser.wait_frame(box_shown, "the Esc box")
         self.browser.press("KeyY")
-        self.wait_address(back, "the page it came from")
+        self.wait_address(self.server.url + "index.html?back", "the page it came from")
+        self.browser.wait_frame(menu_start_highlighted, "the game's menu there")
 
     def test_losing_the_last_life_or_winning_goes_back(self):
         # Water above the head kills the snake on its first step, four times; the straight
@@ -144,7 +147,7 @@ class HandOff(KeepTestCase):
         for how, grid, timeout in [("lost", water_above_head(1), 120),
                                    ("won", straight_level(), 60)]:
             with self.subTest(how):
-                back = f"licences/DejaVu.txt#{how}"
+                back = f"index.html?{how}"
                 self.hand_over(self.play_entry(level_bytes(grid), back=back))
                 self.browser.wait_frame(play_screen, "the level")
                 self.wait_address(self.server.url + back, f"the way back once {how}", timeout)
@@ -169,17 +172,29 @@ class HandOff(KeepTestCase):
 
 
 def broken_links(code):
-    """Links that hold no level, made from a sound level's code: (what, fragment)."""
-    return [("empty", "#edit="),
-            ("not base64", "#edit=" + "%%not*base64"),
-            ("too long", "#edit=" + "A" * 2100),
-            ("cut short", "#edit=" + code[:len(code) // 2]),
-            ("cut short, to play", "#play=" + code[:len(code) // 2])]
+    """Links that hold no level, made from a sound level's code: (what, fragment, words
+    the message has)."""
+    data = bytearray(base64.urlsafe_b64decode(code + "=" * (-len(code) % 4)))
+
+    def remade(index, value):
+        changed = bytearray(data)
+        changed[index] = value
+        return base64.urlsafe_b64encode(bytes(changed)).decode().rstrip("=")
+
+    # The code's bytes: its format, the level, then three bits a cell from (1, 1).
+    return [("empty", "#edit=", "empty"),
+            ("not base64", "#edit=%%not*base64", "character 1"),
+            ("too long", "#edit=" + "A" * 2100, "too long"),
+            ("cut short", "#edit=" + code[:len(code) // 2], "cut short"),
+            ("extra characters", "#edit=" + code + "AAAA", "extra characters"),
+            ("a cell of no kind", "#edit=" + remade(2, data[2] | 7), "cell (1, 1)"),
+            ("level 11", "#edit=" + remade(1, 11), "level 11"),
+            ("another version", "#edit=" + remade(0, 99), "another version"),
+            ("cut short, to play", "#play=" + code[:len(code) // 2], "cut short")]
 
 
 # A level of every kind at random: the most a link must hold.
 def random_cells(seed):
-    import random
     rng = random.Random(seed)
     return [rng.randrange(6) for _ in range(FIELD_SIDE * FIELD_SIDE)]
 
@@ -244,7 +259,6 @@ class Keep(KeepTestCase):
         self.assertEqual(self.level(), {"level": 1, "cells": cells, "name": "Four patches"})
 
     def test_share_links_open_the_level_in_a_fresh_page_and_in_the_game(self):
-        from krelweb import Browser
         self.open_editor()
         for seed in range(3):  # the most a link must hold, at most 2,000 characters
             self.load(random_cells(seed), level=1 + seed)
@@ -279,14 +293,12 @@ class Keep(KeepTestCase):
         self.press_button("Share")
         code = self.page("document.getElementById('keep-edit-link').value").split("#edit=")[1]
         self.page("localStorage.setItem('krel.levels', JSON.stringify([]))")
-        for what, fragment in broken_links(code):
+        for what, fragment, words in broken_links(code):
             with self.subTest(what):
                 self.page("krelEditor.say('')")
                 self.page(f"location.hash = {json.dumps(fragment)}")
                 self.browser.wait_for(lambda: self.message()[1] == "error", f"a message for {what}")
-                text = self.message()[0]
-                self.assertTrue(text.startswith("This link holds no level: "), text)
-                self.assertGreater(len(text), len("This link holds no level: ") + 5, text)
+                self.assertIn(words, self.message()[0])
                 self.assertEqual(self.level(), {"level": 2, "cells": cells, "name": "Kept"})
                 self.assertEqual(self.address(), self.server.url + "editor.html")
         self.shot("keep-broken-link.png")
