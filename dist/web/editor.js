@@ -554,6 +554,16 @@
     throw e;
   });
 
+  // Offline: the game's service worker (installed from here too, for a player who comes
+  // to the editor first) keeps the editor's files once asked.
+  ready.then(() => {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then((registration) => registration.active.postMessage('keep the editor'))
+      .catch(() => {});
+  }, () => {});
+
   window.krelEditor = {
     ready,
     rules: null,

@@ -350,6 +350,26 @@ class EditorPhone(EditorTestCase):
         self.shot("editor-phone-portrait.png")
 
 
+class EditorOffline(EditorTestCase):
+    def test_once_opened_the_editor_works_without_the_server(self):
+        self.open_editor(unwinnable_level())
+        kept = ["editor.html", "editor.js", "editor-worker.js", "rules.js", "rules.wasm",
+                "levelrules.js", "tiles/zemla.bmp"]
+        self.browser.wait_for(lambda: self.browser.evaluate(
+            f"Promise.all({json.dumps(kept)}.map((f) => caches.match(f)))"
+            ".then((r) => r.every(Boolean))", await_promise=True),
+            "the editor's files kept", timeout=60)
+        self.server.stop()
+        self.browser.reload()
+        self.browser.wait_for(lambda: self.page("!!(window.krelEditor && krelEditor.rules)"),
+                              "the editor's rules without the server")
+        # The proof's worker and its wasm come from the copy too.
+        self.load(unwinnable_level())
+        self.verdict("lost")
+        self.load(winnable_level())
+        self.verdict("won")
+
+
 class EditorShippedLevels(EditorTestCase):
     def test_each_shipped_level_can_be_won(self):
         self.open_editor()
