@@ -310,6 +310,23 @@ class EditorKeyboard(EditorTestCase):
         self.assertEqual(self.cells(), winnable_level())
 
 
+    def test_undo_keeps_a_typed_name_and_undoing_a_load_gives_the_old_one_back(self):
+        self.open_editor(winnable_level())
+        self.load(ringed(), name="Loaded")
+        self.tool("Water")
+        self.click_cell(5, 5)
+        self.browser.click(self.element_middle("#level-name"))
+        self.page("document.getElementById('level-name').select()")
+        self.browser.call("Input.insertText", text="Mine")
+        self.assertEqual(self.page("krelEditor.level().name"), "Mine")
+        self.browser.click(self.element_middle("#undo"))
+        self.assertEqual(self.cells(), ringed())
+        self.assertEqual(self.page("krelEditor.level().name"), "Mine", "a stroke's undo")
+        self.browser.click(self.element_middle("#undo"))
+        self.assertEqual(self.cells(), winnable_level())
+        self.assertEqual(self.page("krelEditor.level().name"), "", "a load's undo")
+
+
 class EditorPhone(EditorTestCase):
     def setUp(self):
         super().setUp()
