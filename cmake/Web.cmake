@@ -157,7 +157,8 @@ if(KREL_TESTS)
                 test_web_engines.Firefox test_web_engines.WebKit test_web_touch.Touch
                 test_web_touch.Portrait test_web_editor.EditorPainting
                 test_web_editor.EditorKeyboard test_web_editor.EditorPhone
-                test_web_editor.EditorShippedLevels test_web_keep.HandOff
+                test_web_editor.EditorShippedLevels test_web_editor.EditorOffline
+                test_web_keep.HandOff
                 test_web_keep.Keep)
     string(REGEX REPLACE "^.*\\." "" name ${group})
     add_test(NAME web.${name}

@@ -152,7 +152,8 @@
   }
 
   // Undo and redo keep whole levels: a stroke, a fill, a load or a level number is one
-  // step.
+  // step. The name is typed, not painted: only undoing or redoing a load, which brought
+  // a name, gives back the other name.
   function remember(before) {
     undoStack.push(before);
     if (undoStack.length > UNDO_DEPTH) undoStack.shift();
@@ -162,11 +163,11 @@
   function restore(from, to) {
     if (!from.length || stroke) return;
     stopReplay();
-    to.push(copy());
     const s = from.pop();
+    to.push({ ...copy(), named: s.named });
     state.level = s.level;
     state.cells = s.cells;
-    state.name = s.name;
+    if (s.named) state.name = s.name;
     changed();
   }
 
@@ -458,7 +459,8 @@
   });
 
   document.addEventListener('keydown', (e) => {
-    const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement;
+    const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement ||
+      e.target instanceof HTMLTextAreaElement || e.target.isContentEditable;
     const key = e.key.toLowerCase();
     if ((e.ctrlKey || e.metaKey) && !e.altKey) {
       if (typing) return;
@@ -528,7 +530,7 @@
     const n = Number(level.level);
     if (!Number.isInteger(n) || n < 1 || n > 10) throw new Error('the level number is 1 to 10');
     stopReplay();
-    remember(copy());
+    remember({ ...copy(), named: true });
     state.level = n;
     state.cells = cells.slice();
     state.name = level.name || '';
@@ -553,6 +555,16 @@
     countCells();
     throw e;
   });
+
+  // Offline: the game's service worker (installed from here too, for a player who comes
+  // to the editor first) keeps the editor's files once asked.
+  ready.then(() => {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then((registration) => registration.active.postMessage('keep the editor'))
+      .catch(() => {});
+  }, () => {});
 
   window.krelEditor = {
     ready,

@@ -310,6 +310,23 @@ class EditorKeyboard(EditorTestCase):
         self.assertEqual(self.cells(), winnable_level())
 
 
+    def test_undo_keeps_a_typed_name_and_undoing_a_load_gives_the_old_one_back(self):
+        self.open_editor(winnable_level())
+        self.load(ringed(), name="Loaded")
+        self.tool("Water")
+        self.click_cell(5, 5)
+        self.browser.click(self.element_middle("#level-name"))
+        self.page("document.getElementById('level-name').select()")
+        self.browser.call("Input.insertText", text="Mine")
+        self.assertEqual(self.page("krelEditor.level().name"), "Mine")
+        self.browser.click(self.element_middle("#undo"))
+        self.assertEqual(self.cells(), ringed())
+        self.assertEqual(self.page("krelEditor.level().name"), "Mine", "a stroke's undo")
+        self.browser.click(self.element_middle("#undo"))
+        self.assertEqual(self.cells(), winnable_level())
+        self.assertEqual(self.page("krelEditor.level().name"), "", "a load's undo")
+
+
 class EditorPhone(EditorTestCase):
     def setUp(self):
         super().setUp()
@@ -348,6 +365,26 @@ class EditorPhone(EditorTestCase):
         tools = self.page("document.getElementById('tools').getBoundingClientRect().top")
         self.assertGreaterEqual(tools, field[3])
         self.shot("editor-phone-portrait.png")
+
+
+class EditorOffline(EditorTestCase):
+    def test_once_opened_the_editor_works_without_the_server(self):
+        self.open_editor(unwinnable_level())
+        kept = ["editor.html", "editor.js", "editor-worker.js", "rules.js", "rules.wasm",
+                "levelrules.js", "tiles/zemla.bmp"]
+        self.browser.wait_for(lambda: self.browser.evaluate(
+            f"Promise.all({json.dumps(kept)}.map((f) => caches.match(f)))"
+            ".then((r) => r.every(Boolean))", await_promise=True),
+            "the editor's files kept", timeout=60)
+        self.server.stop()
+        self.browser.reload()
+        self.browser.wait_for(lambda: self.page("!!(window.krelEditor && krelEditor.rules)"),
+                              "the editor's rules without the server")
+        # The proof's worker and its wasm come from the copy too.
+        self.load(unwinnable_level())
+        self.verdict("lost")
+        self.load(winnable_level())
+        self.verdict("won")
 
 
 class EditorShippedLevels(EditorTestCase):
