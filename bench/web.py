@@ -11,12 +11,17 @@
   "Slow 4G" (150 ms latency, 200,000 bytes/s) at most 8 s, on good 4G (40 ms, 9 Mbit/s)
   at most 4 s; printed beside the bytes the visit moved up to the menu and the floor they
   imply (bytes / bandwidth); and the first paint, the game's name and the bar, at most
-  0.5 s on good 4G.
+  0.5 s on good 4G;
+- the level editor's own files (what it loads beyond the game's icon and manifest),
+  gzip -9: at most 300 KB; its verdict after a stroke, from the release to the rules'
+  words and marks on the field, median of strokes: at most 50 ms; the planner's proof of
+  each shipped level in its worker, at 1 x CPU: at most 2 s each, printed by level.
 
 Usage: web.py BUILD_DIR (a web tree configured with -DKREL_BENCH=ON). Prints the figures
 and exits 1 when a budget is broken."""
 
 import gzip
+import json
 import os
 import statistics
 import sys
@@ -40,6 +45,15 @@ PAGE_FILES = ["index.html", "page.js", "loading.js", "fullscreen.js", "touch.js"
 NETWORKS = [("Slow 4G", 150, 200_000, 8.0, None), ("good 4G", 40, 9_000_000 // 8, 4.0, 0.5)]
 PHONE_RUNS = 3
 PHONE_CPU_SLOWDOWN = 4
+EDITOR_BUDGET = 300_000
+EDITOR_FILES = ["editor.html", "editor.js", "editor-worker.js", "editor-keep.js", "rules.js",
+                "rules.wasm", "levelrules.js"] + [
+    f"tiles/{t}.bmp" for t in ("krel", "exit", "more", "muxomor", "pesok", "zemla", "krelgolova",
+                               "krelxvost")]
+VERDICT_BUDGET_MS = 50
+VERDICT_STROKES = 21
+PROOF_BUDGET_MS = 2000
+LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "levels")
 
 # Notes the page's clock when the highlighted menu entry first shows on the canvas,
 # looked for at every browser frame.
@@ -62,9 +76,9 @@ _WATCH_MENU = """(() => {
 })();""" % (list(MENU_START), list(SALMON))
 
 
-def page_size(site):
+def page_size(site, files=PAGE_FILES):
     sizes = {}
-    for name in PAGE_FILES:
+    for name in files:
         with open(os.path.join(site, name), "rb") as f:
             sizes[name] = len(gzip.compress(f.read(), 9))
     return sizes
@@ -121,6 +135,62 @@ def busy_share(browser, seconds=CPU_SECONDS):
     return (task_seconds() - busy) / (time.monotonic() - start)
 
 
+def editor_figures(url, logs):
+    """The verdict's milliseconds after each of a run of strokes, and each shipped
+    level's proof in milliseconds."""
+    with Browser(logs, "bench-editor") as b:
+        b.navigate(url + "editor.html")
+        b.wait_for(lambda: b.evaluate("!!(window.krelEditor && krelEditor.rules)"), "the editor")
+        rect = b.evaluate("(() => { const r = document.getElementById('field')"
+                          ".getBoundingClientRect(); return [r.left, r.top, r.width / 40]; })()")
+        verdicts = []
+        # Strokes of three cells of food, each on a row of its own, in the open west of
+        # a new level.
+        for i in range(VERDICT_STROKES):
+            y = 4 + i
+            points = [(rect[0] + (x - 0.5) * rect[2], rect[1] + (y - 0.5) * rect[2])
+                      for x in (5, 6, 7)]
+            b.evaluate("delete document.getElementById('verdict').dataset.took")
+            for kind, p in [("mousePressed", points[0]), ("mouseMoved", points[1]),
+                            ("mouseMoved", points[2]), ("mouseReleased", points[2])]:
+                b.call("Input.dispatchMouseEvent", type=kind, x=p[0], y=p[1], button="left",
+                       buttons=0 if kind == "mouseReleased" else 1, clickCount=1)
+            verdicts.append(float(b.wait_for(lambda: b.evaluate(
+                "document.getElementById('verdict').dataset.took"), "the verdict")))
+        proofs = []
+        for n in range(1, 11):
+            with open(os.path.join(LEVELS, f"{n:02d}.txt"), encoding="utf-8") as f:
+                text = f.read()
+            b.evaluate(f"(() => {{ const r = krelEditor.rules.readSource({json.dumps(text)});"
+                       f" krelEditor.load({{...r, level: {n}}}); }})()")
+            state = b.wait_for(lambda: (lambda v: v if v in ("won", "lost", "failed") else None)(
+                b.evaluate("document.getElementById('verdict').dataset.state")),
+                f"level {n}'s proof", timeout=60)
+            proofs.append((n, state, float(b.evaluate(
+                "document.getElementById('verdict').dataset.proofMs || 'NaN'"))))
+        return verdicts, proofs
+
+
+def editor_budgets(site, url, logs, failed):
+    sizes = page_size(site, EDITOR_FILES)
+    total = sum(sizes.values())
+    print("editor, gzip -9: " + ", ".join(f"{n} {s / 1000:.1f} KB" for n, s in sizes.items()))
+    print(f"editor total: {total / 1000:.0f} KB (budget {EDITOR_BUDGET / 1000:.0f} KB)")
+    if total > EDITOR_BUDGET:
+        failed.append("editor size")
+    verdicts, proofs = editor_figures(url, logs)
+    median = statistics.median(verdicts)
+    print(f"editor verdict after a stroke: median {median:.1f} ms of {len(verdicts)} strokes, "
+          f"longest {max(verdicts):.1f} ms (budget {VERDICT_BUDGET_MS} ms)")
+    if median > VERDICT_BUDGET_MS:
+        failed.append("editor verdict")
+    for n, state, ms in proofs:
+        print(f"editor proof, level {n}: {state} in {ms / 1000:.2f} s "
+              f"(budget {PROOF_BUDGET_MS / 1000:.0f} s)")
+        if state != "won" or not ms <= PROOF_BUDGET_MS:
+            failed.append(f"editor proof of level {n}")
+
+
 def main():
     build = sys.argv[1]
     site = os.path.join(build, "site")
@@ -134,6 +204,8 @@ def main():
     print(f"page total: {total / 1000:.0f} KB (budget {PAGE_BUDGET / 1000:.0f} KB)")
     if total > PAGE_BUDGET:
         failed.append("page size")
+
+    editor_budgets(site, server.url + "site/", logs, failed)
 
     times = [first_menu_frame(server.url + "site/", logs) for _ in range(FIRST_FRAME_RUNS)]
     median = statistics.median(times)

@@ -121,6 +121,7 @@ add_custom_target(krel_zip ALL
     -DGAME_DIR=$<TARGET_FILE_DIR:krel>
     -DRULES_DIR=$<TARGET_FILE_DIR:krel_rules>
     -DPAGE=${PROJECT_SOURCE_DIR}/dist/web
+    -DASSETS=${KREL_ASSET_DIR}
     -DICON=${PROJECT_SOURCE_DIR}/dist/krel.svg
     "-DICONS=${KREL_WEB_ICONS}"
     -DVERSION=${PROJECT_VERSION}
@@ -154,7 +155,11 @@ if(KREL_TESTS)
   # The core path in the other engines players have, through their own drivers.
   foreach(group test_web.Page test_web.Viewports test_web.Offline test_web_load.Loading
                 test_web_engines.Firefox test_web_engines.WebKit test_web_touch.Touch
-                test_web_touch.Portrait)
+                test_web_touch.Portrait test_web_editor.EditorPainting
+                test_web_editor.EditorKeyboard test_web_editor.EditorPhone
+                test_web_editor.EditorShippedLevels test_web_editor.EditorOffline
+                test_web_keep.HandOff
+                test_web_keep.Keep)
     string(REGEX REPLACE "^.*\\." "" name ${group})
     add_test(NAME web.${name}
       COMMAND ${Python3_EXECUTABLE} -m unittest -v ${group}

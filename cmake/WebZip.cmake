@@ -37,12 +37,18 @@ set(FILE_SIZES "{${FILE_SIZES}}")
 # The editor's level rules, small enough to go as they are.
 file(COPY ${RULES_DIR}/rules.js ${RULES_DIR}/rules.wasm DESTINATION ${SITE})
 file(COPY ${ICON} ${ICONS} DESTINATION ${SITE})
+# The editor draws its field with the game's own tiles: the six kinds and the snake.
+set(tiles)
+foreach(name krel exit more muxomor pesok zemla krelgolova krelxvost)
+  list(APPEND tiles ${ASSETS}/${name}.bmp)
+endforeach()
+file(COPY ${tiles} DESTINATION ${SITE}/tiles)
 file(GLOB page ${PAGE}/*)
 # The offline copy is kept under a name of this build's own, so a page that changed in
 # any file replaces it.
 set(contents "")
 foreach(file ${SITE}/krel.js ${SITE}/krel.wasm ${SITE}/krel.data ${SITE}/rules.js
-             ${SITE}/rules.wasm ${ICONS} ${page})
+             ${SITE}/rules.wasm ${ICONS} ${tiles} ${page})
   file(SHA256 ${file} hash)
   string(APPEND contents ${hash})
 endforeach()

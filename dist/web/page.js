@@ -1,6 +1,7 @@
 'use strict';
 // The page around the game: the frame's scale, the keys the browser must not take,
-// the end screen and the offline copy. Full screen is fullscreen.js's, touch touch.js's.
+// the end screen, the offline copy and a level handed over by the editor. Full screen
+// is fullscreen.js's, touch touch.js's.
 (function () {
   const canvas = document.getElementById('canvas');
   const body = document.body;
@@ -50,9 +51,28 @@
   // "Exit" in the menu ends the program: the page says so instead of a black frame.
   document.getElementById('again').addEventListener('click', () => location.reload());
 
+  // A level of the player's own, handed over by the editor: the game plays just that
+  // level and the player goes back to the editor when it ends. Anything that does not
+  // read as a hand-off leaves the page as it always is.
+  function handOff() {
+    if (location.hash !== '#play') return null;
+    try {
+      const play = JSON.parse(sessionStorage.getItem('krel.play'));
+      const lev = Uint8Array.from(atob(play.lev), (c) => c.charCodeAt(0));
+      const back = new URL(play.back, location.href);
+      if (!Number.isInteger(play.level) || play.level < 1 || play.level > 10 ||
+          back.origin !== location.origin) return null;
+      return { level: play.level, lev, back: back.href };
+    } catch {
+      return null;
+    }
+  }
+  const played = handOff();
+
   window.Module = {
     canvas,
     arguments: ['--window'],
+    preRun: [],
     postRun: [() => {
       windowMade = true;
       fit();
@@ -63,4 +83,15 @@
       document.getElementById('again').focus();
     },
   };
+  if (played) {
+    Module.arguments.push('--first-level', String(played.level), '--single-level');
+    // The packed levels land in "/": the player's level goes into a folder of its own,
+    // the game's working folder, where no packed file can take its place.
+    Module.preRun.push(() => {
+      FS.mkdir('/play');
+      FS.writeFile(`/play/${played.level}.lev`, played.lev);
+      FS.chdir('/play');
+    });
+    Module.onExit = () => location.replace(played.back);
+  }
 })();

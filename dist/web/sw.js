@@ -12,12 +12,17 @@ const GAME = ['krel.js', 'krel.wasm', 'krel.data']
   .map((name) => (typeof DecompressionStream === 'function' ? name + '.gz' : name));
 const FILES = ['./', 'index.html', 'page.js', 'loading.js', 'fullscreen.js', 'touch.js',
                ...GAME, 'krel.svg', 'manifest.webmanifest', 'apple-touch-icon.png', 'icon-192.png',
-               'icon-512.png', 'icon-maskable-512.png',
-               'rules.js', 'rules.wasm', 'levelrules.js'];
+               'icon-512.png', 'icon-maskable-512.png'];
+// The level editor's files, kept once the editor asks (it does whenever it is opened),
+// so that the game's first visit moves nothing for an editor the player may never open.
+const EDITOR = ['editor.html', 'editor.js', 'editor-worker.js', 'editor-keep.js', 'rules.js',
+                'rules.wasm', 'levelrules.js',
+                ...['krel', 'exit', 'more', 'muxomor', 'pesok', 'zemla', 'krelgolova', 'krelxvost']
+                  .map((tile) => `tiles/${tile}.bmp`)];
 
-async function keepMissing() {
+async function keepMissing(files) {
   const cache = await caches.open(CACHE);
-  await Promise.all(FILES.map(async (file) => {
+  await Promise.all(files.map(async (file) => {
     if (await cache.match(file)) return;
     const response = await fetch(file, { cache: 'no-cache' });
     if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
@@ -26,13 +31,17 @@ async function keepMissing() {
 }
 
 self.addEventListener('install', (e) => {
-  e.waitUntil(keepMissing().then(() => self.skipWaiting()));
+  e.waitUntil(keepMissing(FILES).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (e) => {
   e.waitUntil(caches.keys()
     .then((keys) => Promise.all(keys.filter((k) => k !== CACHE).map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
+});
+
+self.addEventListener('message', (e) => {
+  if (e.data === 'keep the editor') e.waitUntil(keepMissing(EDITOR).catch(() => {}));
 });
 
 self.addEventListener('fetch', (e) => {
