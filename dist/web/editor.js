@@ -527,6 +527,7 @@
     if (!(cells instanceof Uint8Array) || cells.length !== SIDE * SIDE) {
       throw new Error('a level has 1600 cells');
     }
+    if (cells.some((c) => !tileOf[c])) throw new Error('a cell is none of the six kinds');
     const n = Number(level.level);
     if (!Number.isInteger(n) || n < 1 || n > 10) throw new Error('the level number is 1 to 10');
     stopReplay();

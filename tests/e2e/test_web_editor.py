@@ -303,6 +303,11 @@ class EditorKeyboard(EditorTestCase):
         self.tool("Water")
         self.click_cell(4, 20)
         self.assertEqual(self.cells()[index(4, 20)], EARTH)
+        # What no level holds is refused whole, and the field stays.
+        for cells, level in [(ringed(fill=42), 2), (ringed()[:-1], 2), (ringed(), 11)]:
+            with self.assertRaises(HarnessFailure):
+                self.load(cells, level)
+            self.assertEqual(self.cells(), winnable_level())
         self.browser.click(self.element_middle("#new"))
         self.assertEqual(self.page("krelEditor.level().level"), 1)
         self.assertEqual(self.cells(), ringed())
