@@ -15,7 +15,8 @@
     node.append(...children);
     return node;
   }
-  const button = (text, onclick, title = '') => el('button', { type: 'button', textContent: text, onclick, title });
+  const button = (text, onclick, title = '') =>
+    el('button', { type: 'button', textContent: text, onclick, title });
 
   function toBase64(bytes) {
     let text = '';
@@ -58,9 +59,11 @@
     function play(level, cells) {
       const back = address('edit', rules.encodeLink(level, cells));
       try {
-        sessionStorage.setItem('krel.play', JSON.stringify({ level, lev: toBase64(rules.levFile(cells)), back }));
+        const lev = toBase64(rules.levFile(cells));
+        sessionStorage.setItem('krel.play', JSON.stringify({ level, lev, back }));
       } catch {
-        editor.say('The browser refused to hand the level to the game (its storage is turned off).', 'error');
+        editor.say('The browser refused to hand the level to the game ' +
+                   '(its storage is turned off).', 'error');
         return false;
       }
       return true;
@@ -71,11 +74,13 @@
     }
 
     // --- Share: the two links, shown to copy, the editing one copied at once.
-    const editLink = el('input', { readOnly: true, id: 'keep-edit-link' });
-    const playLink = el('input', { readOnly: true, id: 'keep-play-link' });
+    const linkField = (id) => el('input', { readOnly: true, id, style: 'flex: 1; min-width: 0' });
+    const editLink = linkField('keep-edit-link');
+    const playLink = linkField('keep-play-link');
+    const linkRow = (words, input) => el('label', { style: 'display: block; margin: 4px 0' }, words,
+      el('div', { className: 'row' }, input, button('Copy', () => copy(input))));
     const shareBox = el('div', { id: 'keep-share', hidden: true },
-      el('label', {}, 'Link to edit it ', editLink, button('Copy', () => copy(editLink))),
-      el('label', {}, 'Link to play it ', playLink, button('Copy', () => copy(playLink))),
+      linkRow('Link to edit it', editLink), linkRow('Link to play it', playLink),
       button('Close', () => { shareBox.hidden = true; }));
     async function copy(input) {
       input.select();
@@ -103,7 +108,8 @@
     // --- Download: the .lev the desktop game reads and the source krel-levels reads.
     function fileName(extension) {
       const { level, name } = editor.level();
-      const base = name.replace(/[\x00-\x1f\\/:*?"<>|]+/g, '-').trim().slice(0, 60).replace(/^\.+/, '');
+      const base = name.replace(/[\x00-\x1f\\/:*?"<>|]+/g, '-').trim().slice(0, 60)
+        .replace(/^\.+/, '');
       return `${base || `level-${level}`}.${extension}`;
     }
     function download(name, data, type) {
@@ -111,14 +117,16 @@
       el('a', { href: url, download: name }).click();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
     }
-    const downloadLev = () => download(fileName('lev'), rules.levFile(editor.level().cells), 'application/octet-stream');
+    const downloadLev = () =>
+      download(fileName('lev'), rules.levFile(editor.level().cells), 'application/octet-stream');
     function downloadSource() {
       const { level, cells, name } = editor.level();
       download(fileName('txt'), rules.sourceText(level, cells, name), 'text/plain');
     }
 
     // --- Open: a .lev (binary; it holds no level number, so the chooser's stays) or a source.
-    const picker = el('input', { type: 'file', accept: '.lev,.txt', hidden: true, id: 'keep-file' });
+    const picker = el('input', { type: 'file', accept: '.lev,.txt', hidden: true,
+                                 id: 'keep-file' });
     picker.onchange = async () => {
       const file = picker.files[0];
       picker.value = '';
@@ -141,7 +149,8 @@
       }
       const read = rules.readSource(text);
       if (read.error) return refuse(read.error);
-      editor.load({ level: read.level || editor.level().level, cells: read.cells, name: read.name || title });
+      editor.load({ level: read.level || editor.level().level, cells: read.cells,
+                    name: read.name || title });
     }
 
     // --- The player's levels, kept in the browser.
@@ -151,8 +160,10 @@
     }
     saved = (Array.isArray(saved) ? saved : [])
       .filter((e) => e && typeof e.name === 'string' && typeof e.code === 'string');
-    const nameInput = el('input', { id: 'keep-name', placeholder: 'name', maxLength: 60 });
-    const list = el('ul', { id: 'keep-list' });
+    const nameInput = el('input', { id: 'keep-name', placeholder: 'Save as…', maxLength: 60,
+                                    style: 'flex: 1; min-width: 0' });
+    const list = el('ul', { id: 'keep-list',
+                            style: 'list-style: none; margin: 4px 0; padding: 0' });
     function drawList() {
       list.replaceChildren(...saved.map((entry) => {
         const remove = button('Delete', () => {
@@ -167,7 +178,8 @@
             drawList();
           }
         }, `Delete ${entry.name}`);
-        return el('li', {}, button(entry.name, () => openSaved(entry), `Open ${entry.name}`), remove);
+        return el('li', { className: 'row', style: 'margin-bottom: 4px' },
+          button(entry.name, () => openSaved(entry), `Open ${entry.name}`), remove);
       }));
     }
     function saveCurrent() {
@@ -181,11 +193,14 @@
       saved = next;
       nameInput.value = '';
       drawList();
-      editor.say(replaced ? `Saved “${name}” over the one before.` : `Saved “${name}”.`, 'info');
+      editor.say(replaced ? `Saved “${name}” over the one before.` : `Saved “${name}”.`,
+                 'info');
     }
     function openSaved(entry) {
       const read = rules.decodeLink(entry.code);
-      if (read.error) return editor.say(`“${entry.name}” could not be read: ${read.error}`, 'error');
+      if (read.error) {
+        return editor.say(`“${entry.name}” could not be read: ${read.error}`, 'error');
+      }
       editor.load({ level: read.level, cells: read.cells, name: entry.name });
     }
 
@@ -213,18 +228,20 @@
       const last = stored(CURRENT);
       if (!last || typeof last.code !== 'string') return;
       const read = rules.decodeLink(last.code);
-      if (!read.error) editor.load({ level: read.level, cells: read.cells, name: String(last.name || '') });
+      if (read.error) return;
+      editor.load({ level: read.level, cells: read.cells, name: String(last.name || '') });
     }
 
     keep.append(
-      button('Play', playCurrent, 'Play this level in the game'),
-      button('Share', share, 'Links to this level'),
-      button('Download .lev', downloadLev, 'The file the desktop game reads'),
-      button('Download source', downloadSource, 'The text krel-levels reads'),
-      button('Open…', () => picker.click(), 'A .lev file or a level source'),
+      el('div', { className: 'row' },
+        button('Play', playCurrent, 'Play this level in the game'),
+        button('Share', share, 'Links to this level'),
+        button('Download .lev', downloadLev, 'The file the desktop game reads'),
+        button('Download source', downloadSource, 'The text krel-levels reads'),
+        button('Open…', () => picker.click(), 'A .lev file or a level source')),
       picker, shareBox,
       el('details', { id: 'keep-levels' }, el('summary', {}, 'My levels'),
-        el('form', { onsubmit: (e) => { e.preventDefault(); saveCurrent(); } },
+        el('form', { className: 'row', onsubmit: (e) => { e.preventDefault(); saveCurrent(); } },
           nameInput, el('button', { type: 'submit', textContent: 'Save' })),
         list));
     drawList();

@@ -15,8 +15,8 @@ import unittest
 
 from krelweb import Browser, HarnessFailure
 from krelwin import (CELL, EARTH, EXIT, FIELD_SIDE, FIELD_X, FIELD_Y, FOOD, MUSHROOM, SAND, WATER,
-                     box_shown, earth_level, level_bytes, menu_start_highlighted, play_screen,
-                     straight_level, water_above_head)
+                     box_shown, earth_level, level_bytes, menu_exit_highlighted,
+                     menu_start_highlighted, play_screen, straight_level, water_above_head)
 from test_web import LINUX_GAME, SHOTS, PageTestCase
 
 NATIVE = os.path.dirname(LINUX_GAME) if LINUX_GAME else ""
@@ -208,6 +208,8 @@ class Keep(KeepTestCase):
     """The editor's Play, Share, Download, Open and the levels kept in the browser."""
 
     def open_editor(self, fragment=""):
+        # From another page: from the editor itself only the fragment would change.
+        self.browser.navigate("about:blank")
         self.browser.navigate(self.server.url + "editor.html" + fragment)
         self.wait_keep()
 
@@ -277,7 +279,8 @@ class Keep(KeepTestCase):
         with Browser(SHOTS, self.id() + "-fresh") as fresh:
             fresh.navigate(edit)
             fresh.wait_for(lambda: fresh.evaluate(
-                "!!(window.krelEditor && krelEditor.rules && document.querySelector('#keep button'))"),
+                "!!(window.krelEditor && krelEditor.rules"
+                " && document.querySelector('#keep button'))"),
                 "the editor in a fresh browser")
             self.assertEqual(fresh.evaluate("Array.from(krelEditor.level().cells)"), cells)
             self.assertEqual(fresh.evaluate("krelEditor.level().level"), 1)
@@ -328,36 +331,41 @@ class Keep(KeepTestCase):
     def test_open_takes_a_lev_or_a_source_and_refuses_broken_files(self):
         folder = tempfile.mkdtemp(prefix="krel-keep-files-")
         grid = painted_level()
-        lev = level_bytes(grid)
+        lev, source = level_bytes(grid), source_text(grid)
+        # The first earth cell of the source, (2, 2), as a value defined in its header.
+        defined = source.replace("\n\n", "\ndefine ? 42\n\n", 1).replace(".", "?", 1)
+        refused = [("short.lev", lev[:-4], "6396"),
+                   ("long.lev", lev + lev[:4], "6404"),
+                   ("unknown.lev", lev[:40] + struct.pack("<i", 42) + lev[44:], "holds 42"),
+                   ("defined.txt", defined.encode(), "cell (2, 2) holds 42"),
+                   ("syntax.txt", source.replace("~", "x", 1).encode(), "doesn't read"),
+                   ("picture.png", b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "6400 bytes"),
+                   ("huge.txt", b"." * (1 << 20), "too large")]
         files = {"good.lev": lev, "good.txt": source_text(grid, "From a file").encode(),
-                 "short.lev": lev[:-4], "long.lev": lev + lev[:4],
-                 "unknown.lev": lev[:40] + struct.pack("<i", 42) + lev[44:],
-                 "defined.txt": ("define ? 42\n" + source_text(grid)[source_text(grid).index("\n\n") + 2:]
-                                 .replace(".", "?", 1)).encode(),
-                 "syntax.txt": source_text(grid).replace("~", "x", 1).encode(),
-                 "picture.png": b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR",
-                 "huge.txt": b"." * (1 << 20)}
+                 **{name: data for name, data, _ in refused}}
         for name, data in files.items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
         self.open_editor()
         start = self.level()
         self.open_file(os.path.join(folder, "good.lev"))
-        self.browser.wait_for(lambda: self.level()["cells"] == cells_of(grid), "the .lev on the field")
+        self.browser.wait_for(lambda: self.level()["cells"] == cells_of(grid),
+                              "the .lev on the field")
         self.assertEqual(self.level()["name"], "good")
         self.load(start["cells"], level=3)
         self.open_file(os.path.join(folder, "good.txt"))
-        self.browser.wait_for(lambda: self.level()["cells"] == cells_of(grid), "the source on the field")
+        self.browser.wait_for(lambda: self.level()["cells"] == cells_of(grid),
+                              "the source on the field")
         self.assertEqual(self.level()["level"], 3, "a source without a level keeps the chooser's")
         kept = self.level()
-        for name in ["short.lev", "long.lev", "unknown.lev", "defined.txt", "syntax.txt",
-                     "picture.png", "huge.txt"]:
+        for name, _, words in refused:
             with self.subTest(name):
                 self.page("krelEditor.say('')")
                 self.open_file(os.path.join(folder, name))
                 self.browser.wait_for(lambda: self.message()[1] == "error", f"a message for {name}")
                 self.assertTrue(self.message()[0].startswith(f"{name} was not opened: "),
                                 self.message()[0])
+                self.assertIn(words, self.message()[0])
                 self.assertEqual(self.level(), kept)
         self.shot("keep-refused-file.png")
 
@@ -374,7 +382,8 @@ class Keep(KeepTestCase):
             self.page(f"document.getElementById('keep-levels').open = true;"
                       f"document.getElementById('keep-name').value = {json.dumps(name)}")
             self.press_button("Save")
-        listed = "[...document.querySelectorAll('#keep-list li button:first-child')].map((b) => b.textContent)"
+        listed = ("[...document.querySelectorAll('#keep-list li button:first-child')]"
+                  ".map((b) => b.textContent)")
         self.assertEqual(self.page(listed), ["Alpha", "Beta"])
         self.load(cells_of(earth_level()), level=4, name="On the field")
         self.shot("keep-list.png")
@@ -393,6 +402,20 @@ class Keep(KeepTestCase):
         self.browser.reload()
         self.wait_keep()
         self.assertEqual(self.page(listed), ["Beta"])
+
+    def test_the_game_pages_end_page_leads_to_the_editor(self):
+        self.browser.navigate(self.server.url)
+        self.browser.wait_frame(menu_start_highlighted, "the menu")
+        self.browser.hold("ArrowDown")
+        self.browser.wait_frame(menu_exit_highlighted, "the exit entry")
+        self.browser.hold("Enter")
+        self.browser.wait_for(lambda: self.page("document.body.classList.contains('ended')"),
+                              "the end page")
+        self.browser.click(self.page(
+            "(() => { const r = document.getElementById('make').getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+        self.wait_keep()
+        self.assertEqual(self.address(), self.server.url + "editor.html")
 
     def test_storage_refused_says_so_and_loses_nothing(self):
         self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=(

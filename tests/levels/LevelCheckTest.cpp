@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelCheck.h"
 #include "LevelDifficulty.h"
+#include "LevelPaths.h"
 #include "LevelSource.h"
 #include "LevelWriter.h"
 #include "game/LevelFormat.h"
@@ -436,6 +439,31 @@ TEST_F(Compiler, ChecksTheFieldAgainstTheLevelsOwnStart) {
       << run.output;
   // Past the last level nothing is played, so nothing is asked of the field.
   EXPECT_EQ(Compile(Source(std::vector<std::string>(kFieldSide, kRow)), 11).status, 0);
+}
+
+// What the editor offers for download, a level file and its written source, agree
+// byte for byte with what the compiler makes of that source.
+TEST_F(Compiler, CompilesAWrittenSourceToTheSameBytes) {
+  std::vector<std::pair<int, LevelGrid>> levels;
+  for (int level = 1; level <= levels_test::kShippedLevels; ++level) {
+    std::ifstream in(levels_test::LevelSourcePath(level), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    levels.emplace_back(level, ParseLevelSource(text).level.grid);
+  }
+  // A deadly value of the desktop's own in the ring, which the source must define.
+  LevelGrid defined = levels.front().second;
+  defined.At(1, 1) = 42;
+  defined.At(40, 40) = -1;
+  levels.emplace_back(1, defined);
+
+  for (const auto& [level, grid] : levels) {
+    const std::string text = WriteLevelSource(grid, level, "Downloaded");
+    const Run run = Compile(text, level);
+    ASSERT_EQ(run.status, 0) << run.output << text;
+    std::ifstream out(dir / "out.lev", std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(out), {}};
+    EXPECT_EQ(bytes, EncodeLevel(grid)) << "level " << level;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -126,7 +127,10 @@ TEST_P(LevelPlay, IsWonByThePlannerAndTheMovesWinInTheGame) {
   const int level = GetParam();
   const LevelGrid grid = CompiledGrid(level);
   const auto start = std::chrono::steady_clock::now();
-  const Proof proof = ProveLevel(level, grid);
+  // KREL_LEVELS_TRACE=1 shows every plan the planner makes.
+  planner::ProofTrace trace;
+  if (std::getenv("KREL_LEVELS_TRACE")) trace = [](const std::string& plan) { std::cout << plan; };
+  const Proof proof = ProveLevel(level, grid, 4000, trace);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(proof.won) << "level " << level << ": " << proof.why << "\n"
                          << Picture(grid, proof.stuckAt);

@@ -96,6 +96,23 @@ GameState StartOn(const StartRow& row, int level, const LevelGrid& grid) {
   return state;
 }
 
+std::string Picture(const GameState& state) {
+  static constexpr char kKinds[] = "*E~Ms.";
+  std::string out;
+  for (int y = 1; y <= kSide; ++y) {
+    for (int x = 1; x <= kSide; ++x) {
+      const std::int32_t kind = state.field->cells[x][y];
+      char c = kind >= Food && kind <= Earth ? kKinds[kind] : '?';
+      for (int i = state.snake->length; i >= 1; --i)
+        if (state.snake->segments[i].x == x && state.snake->segments[i].y == y)
+          c = i == 1 ? '@' : 'o';
+      out += c;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 Move StepTaken(Spot before, Spot after) {
   if (after.y < before.y) return Move::Up;
   if (after.y > before.y) return Move::Down;
@@ -104,7 +121,7 @@ Move StepTaken(Spot before, Spot after) {
 
 }  // namespace
 
-Proof ProveLevel(int level, const LevelGrid& grid, int maxSteps) {
+Proof ProveLevel(int level, const LevelGrid& grid, int maxSteps, const ProofTrace& trace) {
   Proof proof;
   const StartRow* row = StartRowOf(level);
   if (!row) {
@@ -137,6 +154,15 @@ Proof ProveLevel(int level, const LevelGrid& grid, int maxSteps) {
     if (planned && next == plan.size()) {
       plan = planner.Plan(ReadSituation(state));
       next = 0;
+      if (planner.FailedSearches() >= kGiveUpSearches) {
+        return stop("no win found: no safe way to the next food in " +
+                    std::to_string(kGiveUpSearches) + " tries, with " +
+                    std::to_string(kLevelFood - proof.eaten) + " food left");
+      }
+      if (trace) {
+        trace("step " + std::to_string(steps) + ", " + std::to_string(state.field->foodLeft) +
+              " food left, plan of " + std::to_string(plan.size()) + " moves\n" + Picture(state));
+      }
       if (plan.empty())
         return stop("no win found: every move dies after step " + std::to_string(steps));
     }

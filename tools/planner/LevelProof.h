@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,17 @@ struct Proof {
 };
 
 // Plays `level`'s start (1..10: the start table's row) on `grid`. Ends without a win
-// after `maxSteps` steps, or sooner when no food has been eaten for kStallSteps: a
-// planner going round in circles finds nothing more.
+// after `maxSteps` steps, or sooner: when the planner's search for the next food has
+// failed kGiveUpSearches times in a row (the snake wanders between tries to uncoil;
+// no shipped level needs more than two), or when no food has been eaten for
+// kStallSteps: a planner going round in circles finds nothing more.
+// `trace`, when given, hears of every plan with a picture of the field and the snake,
+// for whoever designs a level the planner can't win.
+inline constexpr int kGiveUpSearches = 10;
 inline constexpr int kStallSteps = 400;
-Proof ProveLevel(int level, const LevelGrid& grid, int maxSteps = 4000);
+using ProofTrace = std::function<void(const std::string&)>;
+Proof ProveLevel(int level, const LevelGrid& grid, int maxSteps = 4000,
+                 const ProofTrace& trace = {});
 
 // The moves as the letters U, D, L and R.
 std::string MoveLetters(const std::vector<Move>& moves);

@@ -242,8 +242,10 @@ std::vector<Move> SnakePlanner::Plan(const Situation& now) {
     --wait_;
   } else if (auto path = Search(now)) {
     failures_ = 0;
+    failedSearches_ = 0;
     return *path;
   } else {
+    ++failedSearches_;
     failures_ = std::min(failures_ + 1, 4);
     wait_ = (1 << failures_) - 1;
   }

@@ -43,6 +43,9 @@ class SnakePlanner {
   // Empty only when every move dies at once.
   std::vector<Move> Plan(const Situation& now);
 
+  // Searches that found no plan since the last that did.
+  int FailedSearches() const { return failedSearches_; }
+
  private:
   std::optional<std::vector<Move>> Search(const Situation& now) const;
   std::optional<Move> Wander(const Situation& now) const;
@@ -52,6 +55,7 @@ class SnakePlanner {
   // again at once would only fail again.
   int failures_ = 0;
   int wait_ = 0;
+  int failedSearches_ = 0;
 };
 
 // Whether the head can still reach the cell its tail leaves, counting every body
