@@ -1,8 +1,8 @@
 """A player's own level leaving the editor and coming back to it: the game page playing a
 level handed over to it and returning when it ends, links, the browser's storage,
 downloads and opened files, in headless Chromium. KREL_WEB_SITE is the page's folder;
-KREL_LINUX_BIN's folder is the native build tree, whose krel_levelc and pictures the
-page's output is compared with."""
+KREL_LINUX_BIN's folder is the native build tree, whose krel_levelc the page's files are
+compared with."""
 
 import base64
 import json
@@ -17,7 +17,7 @@ from krelweb import Browser, HarnessFailure
 from krelwin import (CELL, EARTH, EXIT, FIELD_SIDE, FIELD_X, FIELD_Y, FOOD, MUSHROOM, SAND, WATER,
                      box_shown, earth_level, level_bytes, menu_exit_highlighted,
                      menu_start_highlighted, play_screen, straight_level, water_above_head)
-from test_web import LINUX_GAME, SHOTS, PageTestCase
+from test_web import LINUX_GAME, SHOTS, SITE, PageTestCase
 
 NATIVE = os.path.dirname(LINUX_GAME) if LINUX_GAME else ""
 LEVELC = os.path.join(NATIVE, "tools", "levelc", "krel_levelc")
@@ -68,8 +68,9 @@ def compile_level(test, source, level=1):
 
 
 def picture(name):
-    """A 24-bit BMP of the native build's assets as rows of (r, g, b), top row first."""
-    path = os.path.join(NATIVE, "assets", f"{name}.bmp")
+    """A tile the site ships (the game's own 24-bit BMP) as rows of (r, g, b), top row
+    first."""
+    path = os.path.join(SITE, "tiles", f"{name}.bmp")
     with open(path, "rb") as f:
         data = f.read()
     offset, = struct.unpack_from("<I", data, 10)
@@ -129,8 +130,10 @@ class HandOff(KeepTestCase):
 
     def test_the_level_plays_from_its_start_and_esc_yes_goes_back(self):
         grid = painted_level()
-        lev = compile_level(self, source_text(grid))
-        self.assertEqual(lev, level_bytes(grid), "krel_levelc wrote the painted level")
+        lev = level_bytes(grid)
+        # The desktop's own file for it, where the native build is at hand.
+        if os.access(LEVELC, os.X_OK):
+            self.assertEqual(compile_level(self, source_text(grid)), lev)
         self.hand_over(self.play_entry(lev))
         frame = self.browser.wait_frame(play_screen, "the level at once, no menu")
         frame.save_png(os.path.join(SHOTS, "keep-play-handed.png"))
