@@ -30,6 +30,7 @@
   let kind = FOOD;
   let filling = false;
   let cursor = null;  // {x, y} once the keyboard has moved it
+  let hover = null;   // the cell under the mouse
   let marks = [];     // cells a broken rule or the proof names: {x, y}
   let snake = [];     // the start layout, head first
   let rules = null;
@@ -112,10 +113,11 @@
                      cell - width, cell - width);
     };
     const width = Math.max(2, Math.round(cell / 6));
+    // Thin, so the cell under the mouse or the cursor still shows; under the marks.
+    const thin = Math.max(1, Math.round(cell / 10));
+    if (hover) frame(hover, 'rgba(255, 255, 255, 0.7)', thin);
     for (const m of marks) frame(m, '#ff2020', width);
-    // Thin, so the cell under the cursor still shows.
     if (cursor && document.activeElement === canvas) {
-      const thin = Math.max(1, Math.round(cell / 10));
       frame(cursor, '#000', 2 * thin);
       frame(cursor, '#fff', thin);
     }
@@ -270,19 +272,23 @@
 
   function startProof() {
     if (!worker) {
-      worker = new Worker('editor-worker.js');
-      worker.onmessage = (e) => {
-        if (e.data.id !== proofId) return;
+      // A worker stopped half way may still have an answer or an error on its way
+      // (an import cut short fails): only the current worker is heard.
+      const w = new Worker('editor-worker.js');
+      w.onmessage = (e) => {
+        if (w !== worker || e.data.id !== proofId) return;
         proving = false;
         if (e.data.error) showVerdict('failed', `The proof failed: ${e.data.error}`);
         else proved(e.data.proof);
       };
-      worker.onerror = (e) => {
+      w.onerror = (e) => {
         e.preventDefault();
+        if (w !== worker) return;
         proving = false;
         worker = null;
         showVerdict('failed', `The proof failed: ${e.message || 'the worker stopped'}`);
       };
+      worker = w;
     }
     proving = true;
     proofStart = performance.now();
@@ -332,11 +338,11 @@
         }
       }
       draw(cells, body);
-      replay.moved = done;
+      $('watch').textContent = `Stop (${done}/${moves.length})`;
       if (done < moves.length) replay.frame = requestAnimationFrame(tick);
       else replay.frame = setTimeout(stopReplay, 1500);
     };
-    replay = { frame: requestAnimationFrame(tick), moved: 0 };
+    replay = { frame: requestAnimationFrame(tick) };
     canvas.dataset.replay = 'on';
   }
 
@@ -405,6 +411,13 @@
   });
 
   canvas.addEventListener('pointermove', (e) => {
+    if (!stroke && e.pointerType === 'mouse') {
+      const at = cellAt(e);
+      if (!hover || at.x !== hover.x || at.y !== hover.y) {
+        hover = at;
+        if (!replay) draw();
+      }
+    }
     if (!stroke || e.pointerId !== stroke.pointer) return;
     e.preventDefault();
     const at = cellAt(e);
@@ -432,6 +445,10 @@
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  canvas.addEventListener('pointerleave', () => {
+    hover = null;
+    if (!replay) draw();
+  });
 
   // The keyboard: the arrows move a cursor over the field, Space or Enter paints (or
   // fills) under it; the kind keys, B for fill, and the undo keys work anywhere but in
@@ -527,6 +544,7 @@
     if (!(cells instanceof Uint8Array) || cells.length !== SIDE * SIDE) {
       throw new Error('a level has 1600 cells');
     }
+    if (cells.some((c) => !tileOf[c])) throw new Error('a cell is none of the six kinds');
     const n = Number(level.level);
     if (!Number.isInteger(n) || n < 1 || n > 10) throw new Error('the level number is 1 to 10');
     stopReplay();

@@ -236,12 +236,14 @@ class EditorPainting(EditorTestCase):
 
     def test_a_change_during_the_proof_gives_the_new_levels_verdict(self):
         self.open_editor(unwinnable_level())
-        # Straight away, while the first proof may still run: the exit goes.
         self.tool("Earth")
-        self.click_cell(20, 2)
-        self.verdict("problems")
-        self.assertEqual(self.tags(), ["exit-count"])
-        self.key("z", ctrl=True)
+        # Straight away, while a proof's worker may still be starting or proving: the
+        # exit goes, and comes back. A stopped worker's last words are not heard.
+        for _ in range(5):
+            self.click_cell(20, 2)
+            self.verdict("problems")
+            self.assertEqual(self.tags(), ["exit-count"])
+            self.key("z", ctrl=True)
         self.verdict("lost")
 
 
@@ -303,6 +305,11 @@ class EditorKeyboard(EditorTestCase):
         self.tool("Water")
         self.click_cell(4, 20)
         self.assertEqual(self.cells()[index(4, 20)], EARTH)
+        # What no level holds is refused whole, and the field stays.
+        for cells, level in [(ringed(fill=42), 2), (ringed()[:-1], 2), (ringed(), 11)]:
+            with self.assertRaises(HarnessFailure):
+                self.load(cells, level)
+            self.assertEqual(self.cells(), winnable_level())
         self.browser.click(self.element_middle("#new"))
         self.assertEqual(self.page("krelEditor.level().level"), 1)
         self.assertEqual(self.cells(), ringed())
