@@ -25,6 +25,7 @@
 
 namespace krel::levels_test {
 
+using planner::KeyFor;
 using planner::Move;
 using planner::Moved;
 using planner::MoveName;
@@ -35,20 +36,6 @@ using planner::Spot;
 namespace {
 
 constexpr std::int32_t kFrameRate = 60;
-
-std::uint8_t KeyFor(Move m) {
-  switch (m) {
-    case Move::Up:
-      return input::kUp;
-    case Move::Down:
-      return input::kDown;
-    case Move::Left:
-      return input::kLeft;
-    case Move::Right:
-      return input::kRight;
-  }
-  return 0;
-}
 
 Spot HeadNow(const GameState& state) {
   const Snake::Segment& h = state.snake->segments[1];

@@ -30,20 +30,6 @@ class ProofHost final : public Host {
   std::uint8_t held = 0;
 };
 
-std::uint8_t KeyFor(Move m) {
-  switch (m) {
-    case Move::Up:
-      return input::kUp;
-    case Move::Down:
-      return input::kDown;
-    case Move::Left:
-      return input::kLeft;
-    case Move::Right:
-      return input::kRight;
-  }
-  return 0;
-}
-
 Move Heading(Direction direction) {
   switch (direction) {
     case Direction::Up:
@@ -120,6 +106,20 @@ Move StepTaken(Spot before, Spot after) {
 }
 
 }  // namespace
+
+std::uint8_t KeyFor(Move m) {
+  switch (m) {
+    case Move::Up:
+      return input::kUp;
+    case Move::Down:
+      return input::kDown;
+    case Move::Left:
+      return input::kLeft;
+    case Move::Right:
+      return input::kRight;
+  }
+  return 0;
+}
 
 Proof ProveLevel(int level, const LevelGrid& grid, int maxSteps, const ProofTrace& trace) {
   Proof proof;

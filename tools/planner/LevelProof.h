@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ inline constexpr int kStallSteps = 400;
 using ProofTrace = std::function<void(const std::string&)>;
 Proof ProveLevel(int level, const LevelGrid& grid, int maxSteps = 4000,
                  const ProofTrace& trace = {});
+
+// The input state a player holds to make the move.
+std::uint8_t KeyFor(Move m);
 
 // The moves as the letters U, D, L and R.
 std::string MoveLetters(const std::vector<Move>& moves);
