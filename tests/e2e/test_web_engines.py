@@ -2,9 +2,11 @@
 through its own WebDriver server: the menu is the Linux game's, pixel for pixel; Enter
 plays; the Esc box takes No and Yes from the keys; the exit entry ends in the end page,
 whose button plays again; and one Esc in full screen opens the box, though these
-engines take that Esc to leave full screen. KREL_WEB_SITE is the page's folder,
+engines take that Esc to leave full screen; and the level editor paints with the mouse,
+checks the rules and proves a level in its worker. KREL_WEB_SITE is the page's folder,
 KREL_LINUX_BIN the Linux game."""
 
+import json
 import os
 import unittest
 
@@ -12,6 +14,7 @@ import krelengines
 from krelwin import (box_shown, buttons, cell_pixel, earth_level, is_earth, level_bytes,
                      menu_exit_highlighted, menu_start_highlighted, play_screen, tail_of)
 from test_web import LINUX_GAME, SHOTS, SITE, _LinuxGame
+from test_web_editor import EXIT_CELL, FOOD, TENTH_FOOD, index, nine_food_level
 
 _linux_menu = []
 
@@ -122,6 +125,62 @@ class _CorePath:
         self.shot("full-screen-box.png")
         self.page.press("KeyN")
         self.page.wait_frame(lambda f: not box_shown(f) and play_screen(f), "play after No")
+
+    def test_the_editor_paints_checks_and_proves(self):
+        server = krelengines.PageServer(SITE)
+        self.addCleanup(server.stop)
+        self.page = self.engine(SHOTS, self.id(), (1024, 700))
+        self.addCleanup(self.page.close)
+        self.page.navigate(server.url + "editor.html")
+        self.page.wait_for(lambda: self.page.evaluate("!!(window.krelEditor && krelEditor.rules)"),
+                           "the editor's rules", timeout=60)
+        self.page.evaluate("krelEditor.load({level: 1, cells: Uint8Array.from(%s), name: ''})"
+                           % json.dumps(nine_food_level()))
+
+        def verdict(state):
+            return self.page.wait_for(lambda: self.page.evaluate(
+                "(() => { const v = document.getElementById('verdict');"
+                f" return v.dataset.state === {state!r} &&"
+                " document.getElementById('verdict-title').textContent; })()"),
+                f"the verdict {state!r}", timeout=30)
+
+        verdict("problems")
+        left, top, width, height = self.page.evaluate(
+            "(() => { const r = document.getElementById('field').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()")
+
+        def point(x, y):
+            return round(left + (x - 0.5) * width / 40), round(top + (y - 0.5) * height / 40)
+
+        def pick(name):
+            self.page.click(self.page.evaluate(
+                f"(() => {{ const r = document.querySelector(\"#tools button[title^='{name}']\")"
+                ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+
+        # The tenth food with a click, then the exit with a drag of three cells that the
+        # undo takes back whole, then the exit with a click: the level can be won.
+        pick("Food")
+        self.page.click(point(*TENTH_FOOD))
+        pick("Exit")
+        x, y = EXIT_CELL
+        steps = [{"type": "pointerMove", "x": point(x, y)[0], "y": point(x, y)[1]},
+                 {"type": "pointerDown", "button": 0}]
+        steps += [{"type": "pointerMove", "x": point(x + dx, y)[0], "y": point(x, y)[1],
+                   "duration": 50} for dx in (1, 2)]
+        steps += [{"type": "pointerUp", "button": 0}]
+        self.page._actions([{"type": "pointer", "id": "mouse",
+                             "parameters": {"pointerType": "mouse"}, "actions": steps}])
+        painted = self.page.evaluate("Array.from(krelEditor.level().cells)")
+        self.assertEqual([painted[index(x + dx, y)] for dx in range(3)], [1, 1, 1], "the drag")
+        self.assertEqual(painted[index(*TENTH_FOOD)], FOOD, "the click")
+        self.page.wait_for(lambda: "exit-count" in self.page.evaluate(
+            "document.getElementById('problems').textContent"), "three exits refused")
+        self.page.click(self.page.evaluate(
+            "(() => { const r = document.getElementById('undo').getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+        self.page.click(point(x, y))
+        self.assertIn("Can be won", verdict("won"))
+        self.shot("editor.png")
 
 
 class Firefox(_CorePath, unittest.TestCase):
