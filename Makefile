@@ -47,12 +47,14 @@ test:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) -L web
 
-# The quick loop: the suites that need no window, on the test build.
+# The quick loop: the suites that need no window, and the linters but clang-tidy, on
+# the test build.
 check:
 	@bash scripts/install-deps.sh check
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKREL_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^lint[.]'
 
 bench:
 	@bash scripts/install-deps.sh bench

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one make target needs, and nothing more:
 #   install-deps.sh build     compiler, CMake and the libraries and font the game uses
-#   install-deps.sh check     build, plus what the unit suites need (make check)
+#   install-deps.sh check     build, plus what the unit suites and the linters need (make check)
 #   install-deps.sh test      build, plus every test suite's tools
 #   install-deps.sh bench     build, plus the benchmark's X server and screenshots
 #   install-deps.sh package   build, plus the Debian packaging tools
@@ -32,8 +32,12 @@ wayland=(weston)
 # The unit suites: GoogleTest, and Python for the install-script test and the fuzz
 # targets' seeds.
 check=(googletest libgtest-dev python3)
+# The checkers of the page's scripts and of the Python: ESLint and TypeScript come from
+# npm at the versions package-lock.json pins (installed below), run on Debian's node.
+lint=(nodejs pyflakes3)
 test=(
   "${check[@]}"
+  "${lint[@]}"
   clang-tidy
   openbox
   "${xserver[@]}"
@@ -71,7 +75,7 @@ packages=("${build[@]}")
 for group in "$@"; do
   case "$group" in
     build) ;;
-    check) packages+=("${check[@]}") ;;
+    check) packages+=("${check[@]}" "${lint[@]}") ;;
     # make test builds and checks the package, the Windows build and the web page too
     test) packages+=("${test[@]}" "${package[@]}" "${windows[@]}" "${web[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
@@ -97,12 +101,29 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-# Each package once, in the order first named.
-mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
-
-echo "Installing: ${missing[*]}"
+# Debian's nodejs comes without npm, which is a package of its own there; a node that
+# brings its own npm must not have Debian's put beside it.
+if printf '%s\n' "${packages[@]}" | grep -qx nodejs && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  # Each package once, in the order first named.
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The linters from npm, at the versions the lock file pins, into the tree's node_modules;
+# again only when the lock file has changed since the last install.
+if printf '%s\n' "${packages[@]}" | grep -qx nodejs; then
+  top=$(cd "$(dirname "$0")/.." && pwd)
+  stamp=$top/node_modules/.krel-package-lock.json
+  if ! cmp -s "$top/package-lock.json" "$stamp"; then
+    echo "Installing the linters from npm (package-lock.json)"
+    (cd "$top" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$top/package-lock.json" "$stamp"
+  fi
+fi

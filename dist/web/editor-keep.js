@@ -108,6 +108,7 @@
     // --- Download: the .lev the desktop game reads and the source krel-levels reads.
     function fileName(extension) {
       const { level, name } = editor.level();
+      // eslint-disable-next-line no-control-regex -- no control character in a file's name
       const base = name.replace(/[\x00-\x1f\\/:*?"<>|]+/g, '-').trim().slice(0, 60)
         .replace(/^\.+/, '');
       return `${base || `level-${level}`}.${extension}`;

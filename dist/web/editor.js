@@ -22,7 +22,7 @@
   const REPLAY_SECONDS = 15;
 
   const $ = (id) => document.getElementById(id);
-  const canvas = $('field');
+  const canvas = /** @type {HTMLCanvasElement} */ ($('field'));
   const ctx = canvas.getContext('2d');
   const index = (x, y) => (x - 1) * SIDE + (y - 1);
 
@@ -175,10 +175,11 @@
 
   // After every change: counters, tools, drawing, the verdict, and whoever listens.
   function changed(took) {
-    $('level-number').value = String(state.level);
-    if ($('level-name').value !== state.name) $('level-name').value = state.name;
-    $('undo').disabled = !undoStack.length;
-    $('redo').disabled = !redoStack.length;
+    /** @type {HTMLSelectElement} */ ($('level-number')).value = String(state.level);
+    const name = /** @type {HTMLInputElement} */ ($('level-name'));
+    if (name.value !== state.name) name.value = state.name;
+    /** @type {HTMLButtonElement} */ ($('undo')).disabled = !undoStack.length;
+    /** @type {HTMLButtonElement} */ ($('redo')).disabled = !redoStack.length;
     layOutSnake();
     countCells();
     verdict(took);
@@ -477,7 +478,8 @@
 
   document.addEventListener('keydown', (e) => {
     const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement ||
-      e.target instanceof HTMLTextAreaElement || e.target.isContentEditable;
+      e.target instanceof HTMLTextAreaElement ||
+      (e.target instanceof HTMLElement && e.target.isContentEditable);
     const key = e.key.toLowerCase();
     if ((e.ctrlKey || e.metaKey) && !e.altKey) {
       if (typing) return;
@@ -496,7 +498,9 @@
   // The panel.
   function choose(k) {
     kind = k;
-    for (const b of $('tools').children) b.setAttribute('aria-pressed', String(Number(b.dataset.kind) === k));
+    for (const b of $('tools').children) {
+      b.setAttribute('aria-pressed', String(Number(b.getAttribute('data-kind')) === k));
+    }
   }
 
   function setFill(on) {
@@ -520,7 +524,7 @@
       return b;
     }));
     choose(kind);
-    const number = $('level-number');
+    const number = /** @type {HTMLSelectElement} */ ($('level-number'));
     for (let n = 1; n <= 10; n++) number.append(new Option(String(n), String(n)));
     number.addEventListener('change', () => {
       stopReplay();
@@ -529,7 +533,7 @@
       changed();
     });
     $('level-name').addEventListener('input', (e) => {
-      state.name = e.target.value;
+      state.name = /** @type {HTMLInputElement} */ (e.target).value;
       for (const fn of listeners) fn();
     });
     $('fill').addEventListener('click', () => setFill(!filling));

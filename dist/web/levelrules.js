@@ -2,7 +2,7 @@
 // The level rules of the game's own level compiler and planner (rules.wasm, loaded by
 // rules.js before this file) for the editor page and its worker. A level's cells are
 // a Uint8Array of 1600 kinds, column by column: index (x - 1) * 40 + (y - 1).
-function loadLevelRules() {
+globalThis.loadLevelRules = function loadLevelRules() {
   const CELLS = 1600;
   const LEVEL_FILE_BYTES = 6400;
   // Far more than any level source's comments need; a larger file is no level.
@@ -76,4 +76,4 @@ function loadLevelRules() {
       prove: (level, cells) => json(m._krel_rules_prove(level, putCells(cells))),
     };
   });
-}
+};

@@ -32,8 +32,8 @@
       got += Math.min(received[name] || 0, SIZES[name]);
     }
     const percent = Math.floor((100 * got) / total);
-    bar.firstElementChild.style.width = percent + '%';
-    bar.setAttribute('aria-valuenow', percent);
+    /** @type {HTMLElement} */ (bar.firstElementChild).style.width = percent + '%';
+    bar.setAttribute('aria-valuenow', String(percent));
   }
 
   function readSome(reader, name) {
@@ -126,7 +126,7 @@
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     caches.open(CACHE)
       .then((cache) => Promise.all(PARTS.map((name, i) => cache.match(name)
-        .then((kept) => kept || cache.put(name, new Response(blobs[i]))))))
+        .then((kept) => (kept ? undefined : cache.put(name, new Response(blobs[i])))))))
       .then(() => navigator.serviceWorker.register('sw.js'))
       .catch(() => {});
   }

@@ -5,6 +5,8 @@
 // with the server (a small "not modified") where the browser already holds a file.
 // Each build has a cache of its own (named by its files' contents), and the old ones
 // go when it takes over.
+// This worker's own scope, which the type checker would take for a plain worker's.
+const worker = /** @type {ServiceWorkerGlobalScope} */ (/** @type {unknown} */ (self));
 const CACHE = 'krel-@VERSION@-@BUILD_HASH@';
 // The game's files as the page fetches them: the gzip copies where the browser can
 // unpack them.
@@ -20,7 +22,7 @@ const EDITOR = ['editor.html', 'editor.js', 'editor-worker.js', 'editor-keep.js'
                 ...['krel', 'exit', 'more', 'muxomor', 'pesok', 'zemla', 'krelgolova', 'krelxvost']
                   .map((tile) => `tiles/${tile}.bmp`)];
 
-async function keepMissing(files) {
+const keepMissing = async (files) => {
   const cache = await caches.open(CACHE);
   await Promise.all(files.map(async (file) => {
     if (await cache.match(file)) return;
@@ -28,23 +30,23 @@ async function keepMissing(files) {
     if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
     await cache.put(file, response);
   }));
-}
+};
 
-self.addEventListener('install', (e) => {
-  e.waitUntil(keepMissing(FILES).then(() => self.skipWaiting()));
+worker.addEventListener('install', (e) => {
+  e.waitUntil(keepMissing(FILES).then(() => worker.skipWaiting()));
 });
 
-self.addEventListener('activate', (e) => {
+worker.addEventListener('activate', (e) => {
   e.waitUntil(caches.keys()
     .then((keys) => Promise.all(keys.filter((k) => k !== CACHE).map((k) => caches.delete(k))))
-    .then(() => self.clients.claim()));
+    .then(() => worker.clients.claim()));
 });
 
-self.addEventListener('message', (e) => {
+worker.addEventListener('message', (e) => {
   if (e.data === 'keep the editor') e.waitUntil(keepMissing(EDITOR).catch(() => {}));
 });
 
-self.addEventListener('fetch', (e) => {
+worker.addEventListener('fetch', (e) => {
   if (e.request.method !== 'GET') return;
   e.respondWith(caches.match(e.request, { ignoreSearch: true })
     .then((kept) => kept || fetch(e.request)));

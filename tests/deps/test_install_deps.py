@@ -42,7 +42,9 @@ class InstallGroups(unittest.TestCase):
         self.assertLessEqual({"libsdl2-dev", "librsvg2-bin", "libpng-dev"}, set(listed("build")))
 
     def test_each_other_command_adds_its_tools(self):
-        for target, tools in [("test", {"xvfb", "weston", "googletest", "clang-tidy"}),
+        for target, tools in [("test", {"xvfb", "weston", "googletest", "clang-tidy",
+                                        # the page's and the tests' linters
+                                        "nodejs", "pyflakes3"}),
                               ("bench", {"xvfb", "weston", "python3"}),
                               ("package", {"dpkg-dev", "appstream"}),
                               # icoutils packs the exe's icon

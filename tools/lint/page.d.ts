@@ -1,0 +1,19 @@
+// The names the page's scripts share through the window, and what the emscripten glue
+// (krel.js, rules.js) defines, as the scripts use them.
+export {};
+declare global {
+  // emscripten's module object for the game: the page fills it before krel.js runs.
+  var Module: any;
+  var FS: any;
+  // rules.js's factory: instantiates rules.wasm and resolves to the module.
+  function KrelRulesModule(options?: object): Promise<any>;
+  function loadLevelRules(): Promise<any>;
+  var krelFullScreen: any;
+  var krelEditor: any;
+}
+declare global {
+  // The keyboard lock, which only Chromium has: the page checks for it before use.
+  interface Navigator {
+    keyboard?: { lock(keys?: string[]): Promise<void> };
+  }
+}
