@@ -254,8 +254,7 @@ def main():
         b.navigate(server.url + "site/")
         b.wait_frame(menu_start_highlighted, "the menu")
         menu = busy_share(b)
-        b.hold("Enter")
-        b.wait_frame(play_screen, "the play screen")
+        b.hold_until_frame("Enter", play_screen, "the play screen")
         play = busy_share(b)
     print(f"main thread busy: bare SDL page {bare:.1%}, menu {menu:.1%} "
           f"({menu / bare:.2f} x), play {play:.1%} ({play / bare:.2f} x) (budget {CPU_BUDGET} x)")

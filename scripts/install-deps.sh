@@ -38,6 +38,8 @@ lint=(nodejs pyflakes3)
 test=(
   "${check[@]}"
   "${lint[@]}"
+  # Loads the machine to check that the tests hold on a busy one (docs/testing.md).
+  stress-ng
   clang-tidy
   openbox
   "${xserver[@]}"

@@ -36,9 +36,6 @@ CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic
                   "--no-first-run", "--disable-background-networking",
                   "--disable-component-update", "--disable-sync",
                   "--disable-default-apps", "--mute-audio"]
-# The menu reads held keys once a tick: a press must last a few frames.
-HOLD_SECONDS = 0.15
-
 # DevTools' names for the keys the tests press: code, key, Windows virtual key code.
 KEYS = {"Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27),
         "Space": ("Space", " ", 32), "ArrowUp": ("ArrowUp", "ArrowUp", 38),
@@ -283,15 +280,27 @@ class PageProbes:
         raise HarnessFailure(f"timed out waiting for {what}; page {state}; screenshot at "
                              f"{path}; console errors {self.errors}")
 
-    def wait_frame(self, test, what, timeout=20.0):
-        return self.wait_for(lambda: (lambda f: f and test(f) and f)(self.frame()), what, timeout)
+    def frame_showing(self, test):
+        """The frame if test(frame) holds, else None."""
+        f = self.frame()
+        return f if f and test(f) else None
 
-    def hold(self, *names, seconds=HOLD_SECONDS):
-        for n in names:
-            self.key(n, "keyDown")
-        time.sleep(seconds)
-        for n in reversed(names):
-            self.key(n, "keyUp")
+    def wait_frame(self, test, what, timeout=20.0):
+        return self.wait_for(lambda: self.frame_showing(test), what, timeout)
+
+    def hold_until(self, name, probe, what, timeout=20.0):
+        """Holds a key until probe() sees what it does, and returns that. The game reads
+        held keys once a tick, and a browser on a busy machine may run no tick during a
+        short press: a press of a fixed time can be lost."""
+        self.key(name, "keyDown")
+        try:
+            return self.wait_for(probe, what, timeout)
+        finally:
+            self.key(name, "keyUp")
+
+    def hold_until_frame(self, name, test, what, timeout=20.0):
+        """Holds a key until the frame passes test, and returns that frame."""
+        return self.hold_until(name, lambda: self.frame_showing(test), what, timeout)
 
     def press(self, name):
         self.key(name, "keyDown")

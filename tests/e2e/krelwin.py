@@ -613,9 +613,6 @@ class GameTestCase(unittest.TestCase):
     def wait_pixel(self, x, y, test, what, timeout=20.0):
         return self.wait_for(lambda: test(self.screenshot().pixel(x, y)), what, timeout)
 
-    def hold(self, *keys, seconds=0.2):
-        self.desktop.hold(*keys, seconds=seconds)
-
     def hold_until(self, key, probe, what, timeout=20.0):
         """Holds a key until the probe sees what it does: the game reads the keys' states
         once a tick, and on a busy machine a tick may come late for a short press."""

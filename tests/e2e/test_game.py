@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from krelwin import (FIELD_PROBE, HEIGHT, MENU_START, SALMON, WIDTH, GameTestCase, cell_pixel,
+from krelwin import (FIELD_PROBE, GAME_EXIT, HEIGHT, MENU_START, SALMON, WIDTH, GameTestCase, cell_pixel,
                      earth_in_field, earth_level, head_of, near, placement, straight_level, tail_of,
                      water_above_head)
 
@@ -21,14 +21,11 @@ class MenuAndPlay(GameTestCase):
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
                       "the menu with its start entry highlighted")
         self.screenshot().save_png(os.path.join(self.out_dir, "menu.png"))
-        self.hold("Down")
-        self.wait_for(lambda: self.menu_exit_highlighted(self.screenshot()),
-                      "the exit entry highlighted")
-        self.hold("Up")
-        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
-                      "the start entry highlighted again")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
+        self.hold_until("Down", lambda: self.menu_exit_highlighted(self.screenshot()),
+                        "the exit entry highlighted")
+        self.hold_until("Up", lambda: self.menu_start_highlighted(self.screenshot()),
+                        "the start entry highlighted again")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "the play screen")
         # The snake moves up: its tail leaves the bottom of its start column.
         self.wait_pixel(*cell_pixel(*tail_of(1)), self.is_earth,
                         "the tail to leave its start cell")
@@ -50,8 +47,7 @@ class MenuAndPlay(GameTestCase):
         self.write_level(1, water_above_head(1))
         self.start_game()
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "the play screen")
         # The pause screen: background and panel, no field.
         self.wait_for(lambda: not earth_in_field(self.screenshot()), "the pause screen",
                       timeout=60)
@@ -70,8 +66,7 @@ class Boxes(GameTestCase):
 
     def play(self):
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "the play screen")
 
     def ask(self):
         self.press("Escape")
@@ -113,16 +108,14 @@ class Boxes(GameTestCase):
         self.press("Return")
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
                       "the menu after Enter")
-        self.hold("Down")
-        self.wait_for(lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
-        self.hold("Return")
+        self.hold_until("Down", lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
+        self.hold_until("Return", lambda: self.game.poll() is not None, GAME_EXIT)
         self.assertEqual(self.wait_exit(), 0)
 
     def test_missing_level_box_closes_with_ok_and_the_game_goes_on(self):
         self.start_game()
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
-        self.hold("Return")
-        self.wait_box("the error box")
+        self.hold_until("Return", lambda: self.box_shown(self.screenshot()), "the error box")
         shot = self.screenshot()
         shot.save_png(self.shot_name("error"))
         self.assertTrue(self.error_mark_shown(shot))
@@ -212,8 +205,7 @@ class Sound(GameTestCase):
         self.start_game({"SDL_DISKAUDIOFILE": wav, "SDL_DISKAUDIODELAY": "10"})
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
         before = os.path.getsize(wav)
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "the play screen")
         time.sleep(3)
         with open(wav, "rb") as f:
             data = f.read()
@@ -234,8 +226,7 @@ class Silent(GameTestCase):
         self.write_level(1, earth_level())
         self.start_game()
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "the play screen")
         self.wait_pixel(*cell_pixel(*tail_of(1)), self.is_earth, "the snake to move")
         self.assertFalse(self.box_shown(self.screenshot()))
 
@@ -256,8 +247,7 @@ class WritesNothing(GameTestCase):
         work, home = self.listing(self.work), self.listing(self.home)
         self.start_game()
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "level 1")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "level 1")
         # Level 1 is won by going straight up. Level 2 shows its water above the head,
         # then kills the snake four times, which ends the game.
         x, y = head_of(2)
@@ -265,9 +255,8 @@ class WritesNothing(GameTestCase):
                         "level 2, after level 1 was completed", timeout=60)
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
                       "the menu after four deaths", timeout=120)
-        self.hold("Down")
-        self.wait_for(lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
-        self.hold("Return")
+        self.hold_until("Down", lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
+        self.hold_until("Return", lambda: self.game.poll() is not None, GAME_EXIT)
         self.assertEqual(self.wait_exit(), 0)
         self.assertEqual(self.listing(self.work), work)
         self.assertEqual(self.listing(self.home), home)
@@ -336,8 +325,7 @@ class Installed(GameTestCase):
                        *command]
         self.start_game({"HOME": "/nonexistent"}, command=command, cwd="/")
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the menu")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "level 1 from the installed levels")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "level 1 from the installed levels")
         self.assertFalse(self.box_shown(self.screenshot()), "no error box")
 
 

@@ -17,12 +17,9 @@ class WaylandGame(WaylandTestCase):
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
                       "the menu on weston's output")
         self.screenshot().save_png(os.path.join(self.out_dir, "wayland-menu.png"))
-        self.hold("Down")
-        self.wait_for(lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
-        self.hold("Up")
-        self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()), "the start entry")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "the play screen")
+        self.hold_until("Down", lambda: self.menu_exit_highlighted(self.screenshot()), "the exit entry")
+        self.hold_until("Up", lambda: self.menu_start_highlighted(self.screenshot()), "the start entry")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "the play screen")
         self.wait_pixel(*cell_pixel(*tail_of(1)), self.is_earth,
                         "the tail to leave its start cell")
         self.press("Escape")
@@ -42,8 +39,7 @@ class WaylandGame(WaylandTestCase):
         self.click(*self.buttons(self.screenshot())[0])
         self.wait_for(lambda: self.menu_start_highlighted(self.screenshot()),
                       "the menu after a click on Yes")
-        self.hold("Return")
-        self.wait_for(lambda: self.play_screen(self.screenshot()), "a second game")
+        self.hold_until("Return", lambda: self.play_screen(self.screenshot()), "a second game")
         self.press("Escape")
         self.wait_box("the Esc box in the second game")
         self.press("y")
@@ -123,9 +119,8 @@ class WaylandWindow(WaylandTestCase):
         self.wait_for(self.pointer_shown, "a window again: the pointer back")
         self.assertTrue(self.menu_shown())
         # F11 is the desktop's key: the menu saw nothing of it.
-        self.hold("Return")
-        self.wait_for(lambda: self.box_shown(self.screenshot()) or
-                      self.play_screen(self.screenshot()), "Enter still reaching the menu")
+        self.hold_until("Return", lambda: self.box_shown(self.screenshot()) or
+                        self.play_screen(self.screenshot()), "Enter still reaching the menu")
         self.game.send_signal(signal.SIGTERM)
         self.assertEqual(self.wait_exit(), 0)
 

@@ -6,7 +6,6 @@ import base64
 import json
 import os
 import tempfile
-import time
 import unittest
 
 import krelweb
@@ -74,8 +73,7 @@ class PageTestCase(unittest.TestCase):
         return self.browser.wait_frame(menu_start_highlighted, what)
 
     def play(self):
-        self.browser.hold("Enter")
-        return self.browser.wait_frame(play_screen, "the play screen")
+        return self.browser.hold_until_frame("Enter", play_screen, "the play screen")
 
     def shot(self, name):
         return self.browser.screenshot(os.path.join(SHOTS, name))
@@ -132,11 +130,11 @@ class Page(PageTestCase):
                   "document.body.appendChild(Object.assign(document.createElement('div'),"
                   " {style: 'height: 5000px'}))")
         self.assertGreater(self.page("document.documentElement.scrollHeight"), 2000)
-        self.browser.hold("ArrowLeft")
-        self.browser.wait_frame(lambda f: snake_left_of_column(f, head_of(1)[0]),
-                                "the snake to turn left")
+        self.browser.hold_until_frame("ArrowLeft", lambda f: snake_left_of_column(f, head_of(1)[0]),
+                                      "the snake to turn left")
+        # A browser scrolls on the key's press: what the game makes of it does not matter.
         for key in ("Space", "ArrowDown", "ArrowUp", "ArrowRight", "Space"):
-            self.browser.hold(key)
+            self.browser.press(key)
         self.assertEqual(self.page("scrollY"), 0)
 
     def test_esc_box_answered_both_ways(self):
@@ -180,17 +178,17 @@ class Page(PageTestCase):
                 (PAD_A, play_screen, "the play screen after A"),
                 (PAD_LEFT, lambda f: snake_left_of_column(f, head_of(1)[0]),
                  "the snake to turn left on the d-pad")]:
+            # Held until the game shows it has read it, as a key is.
             self.page(_PAD_BUTTON % (button, "true"))
-            time.sleep(krelweb.HOLD_SECONDS)
-            self.page(_PAD_BUTTON % (button, "false"))
-            self.browser.wait_frame(shown, what)
+            try:
+                self.browser.wait_frame(shown, what)
+            finally:
+                self.page(_PAD_BUTTON % (button, "false"))
 
     def test_exit_ends_in_a_page_with_play_again(self):
         self.open()
-        self.browser.hold("ArrowDown")
-        self.browser.wait_frame(menu_exit_highlighted, "the exit entry")
-        self.browser.hold("Enter")
-        self.browser.wait_for(lambda: self.page(
+        self.browser.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
+        self.browser.hold_until("Enter", lambda: self.page(
             "document.body.classList.contains('ended') &&"
             " getComputedStyle(document.getElementById('again')).display !== 'none'"),
             "the end screen")
@@ -200,11 +198,9 @@ class Page(PageTestCase):
         self.browser.click(rect)
         self.wait_menu("the menu after Play again")
         # The button takes the keyboard too.
-        self.browser.hold("ArrowDown")
-        self.browser.wait_frame(menu_exit_highlighted, "the exit entry")
-        self.browser.hold("Enter")
-        self.browser.wait_for(lambda: self.page("document.body.classList.contains('ended')"),
-                              "the end screen again")
+        self.browser.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
+        self.browser.hold_until("Enter", lambda: self.page("document.body.classList.contains('ended')"),
+                                "the end screen again")
         self.browser.press("Enter")
         self.wait_menu("the menu after Enter on Play again")
 
@@ -235,8 +231,7 @@ class Page(PageTestCase):
 
     def test_a_broken_level_shows_the_error_box_with_its_words(self):
         self.open({1: level_bytes(earth_level())[:-4]})  # one cell short
-        self.browser.hold("Enter")
-        shown = self.browser.wait_frame(error_mark_shown, "the error box")
+        shown = self.browser.hold_until_frame("Enter", error_mark_shown, "the error box")
         self.shot("error-box.png")
         self.assertTrue(box_shown(shown))
         self.assertEqual(len(buttons(shown)), 1, "one OK button")
@@ -245,8 +240,7 @@ class Page(PageTestCase):
         # pixels differently from Debian's).
         self.assertEqual(self.page("document.getElementById('box').textContent"),
                          "Krel\nRead beyond end of file.")
-        self.browser.hold("Enter")
-        self.browser.wait_frame(lambda f: not box_shown(f), "the box to close")
+        self.browser.hold_until_frame("Enter", lambda f: not box_shown(f), "the box to close")
         self.assertEqual(self.page("document.getElementById('box').textContent"), "")
 
 

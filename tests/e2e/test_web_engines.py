@@ -55,8 +55,7 @@ class _CorePath:
         return self.page.screenshot(os.path.join(SHOTS, f"{self.engine.name_of_engine}-{name}"))
 
     def play(self):
-        self.page.hold("Enter")
-        self.page.wait_frame(play_screen, "the play screen")
+        self.page.hold_until_frame("Enter", play_screen, "the play screen")
         self.page.wait_frame(lambda f: is_earth(f.pixel(*cell_pixel(*tail_of(1)))),
                              "the snake to move")
 
@@ -98,12 +97,10 @@ class _CorePath:
 
     def test_exit_ends_in_the_end_page_and_its_button_plays_again(self):
         self.open()
-        self.page.hold("ArrowDown")
-        self.page.wait_frame(menu_exit_highlighted, "the exit entry")
-        self.page.hold("Enter")
+        self.page.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
         ended = ("document.body.classList.contains('ended') &&"
                  " getComputedStyle(document.getElementById('again')).display !== 'none'")
-        self.page.wait_for(lambda: self.page.evaluate(ended), "the end page")
+        self.page.hold_until("Enter", lambda: self.page.evaluate(ended), "the end page")
         self.shot("end.png")
         self.page.click(self.page.evaluate(
             "(() => { const r = document.getElementById('again').getBoundingClientRect();"

@@ -409,11 +409,9 @@ class Keep(KeepTestCase):
     def test_the_game_pages_end_page_leads_to_the_editor(self):
         self.browser.navigate(self.server.url)
         self.browser.wait_frame(menu_start_highlighted, "the menu")
-        self.browser.hold("ArrowDown")
-        self.browser.wait_frame(menu_exit_highlighted, "the exit entry")
-        self.browser.hold("Enter")
-        self.browser.wait_for(lambda: self.page("document.body.classList.contains('ended')"),
-                              "the end page")
+        self.browser.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
+        self.browser.hold_until("Enter", lambda: self.page("document.body.classList.contains('ended')"),
+                                "the end page")
         self.browser.click(self.page(
             "(() => { const r = document.getElementById('make').getBoundingClientRect();"
             " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))

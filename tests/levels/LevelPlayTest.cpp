@@ -18,6 +18,7 @@
 #include "common/Input.h"
 #include "game/Field.h"
 #include "game/GameState.h"
+#include "game/Levels.h"
 #include "game/Play.h"
 #include "game/Session.h"
 #include "game/Snake.h"
@@ -185,6 +186,26 @@ TEST(LevelProof, GivesUpOnALevelThatCannotBeWon) {
   EXPECT_LE(proof.stuckAt.x, kFieldSide - 1);
   EXPECT_GE(proof.stuckAt.y, 2);
   EXPECT_LE(proof.stuckAt.y, kFieldSide - 1);
+}
+
+// The first step always goes up, unplanned: with a deadly cell right above the head the
+// snake dies on it, and the proof must say so, where, and that nothing was won, rather
+// than go on past the death or blame something else. The editor shows these words.
+TEST(LevelProof, ReportsADeathAsADeathWhereTheSnakeDied) {
+  const StartRow& row = kStartTable[0];
+  const Spot head{static_cast<std::int8_t>(row.startX + 1),
+                  static_cast<std::int8_t>(row.startY - 10)};  // columns of ten
+  for (const CellKind deadly : {Water, Mushroom, Sand}) {
+    SCOPED_TRACE("cell kind " + std::to_string(deadly));
+    LevelGrid grid = CompiledGrid(1);
+    ASSERT_EQ(grid.At(head.x, head.y), Earth) << "the head of level 1's snake";
+    grid.At(head.x, head.y - 1) = deadly;
+    const Proof proof = ProveLevel(1, grid);
+    EXPECT_FALSE(proof.won);
+    EXPECT_EQ(proof.eaten, 0);
+    EXPECT_NE(proof.why.find("the snake died at step"), std::string::npos) << proof.why;
+    EXPECT_EQ(proof.stuckAt, head) << "the head before its deadly step";
+  }
 }
 
 TEST(LevelProof, RefusesALevelOutsideTheStartTable) {

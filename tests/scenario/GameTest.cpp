@@ -534,6 +534,37 @@ TEST_F(GameTest, SwipesQueueAndEachTurnsTheSnakeAtItsOwnStep) {
   EXPECT_EQ(state->mode, Mode::InGame);
 }
 
+// A player who swipes as the snake dies or leaves through the exit meant that level:
+// once the pause is over, the next start still sets off straight up.
+TEST_F(GameTest, SwipesFromALevelThatEndedDoNotSteerTheNextStart) {
+  using D = Direction;
+  struct Case {
+    const char* name;
+    std::int32_t levelAfter;
+  };
+  for (const Case& c : {Case{"a life lost", 1}, Case{"a level won", 2}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    WriteLevel(1, c.levelAfter == 1 ? DeadlyLevel(1) : test::EarthLevel());
+    WriteLevel(2, test::EarthLevel());
+    StartNewGame();
+    if (c.levelAfter == 1) {
+      PlayUntilPause();
+      WriteLevel(1, test::EarthLevel());  // the level again, with room to go straight
+    } else {
+      Tick(120);
+      CompleteLevel(*state);
+    }
+    Swipe(D::Left);
+    Pause(1);
+    Swipe(D::Right);
+    Pause(90000);
+    ASSERT_EQ(state->phase, Phase::Play);
+    ASSERT_EQ(state->level, c.levelAfter);
+    EXPECT_EQ(NextSteps(3), (std::vector<D>{D::Up, D::Up, D::Up}));
+  }
+}
+
 TEST_F(GameTest, KeysPressedForTheErrorBoxDoNothingOnceItHasClosed) {
   WriteLevel(1, test::EarthLevel());
   WriteLevel(10, test::EarthLevel());
