@@ -24,6 +24,13 @@
 #include "game/Snake.h"
 #include "support/FakeHost.h"
 
+namespace krel::planner {
+// A cell as (x, y) when a test of the proof fails.
+static void PrintTo(const Spot& s, std::ostream* os) {
+  *os << '(' << +s.x << ", " << +s.y << ')';
+}
+}  // namespace krel::planner
+
 namespace krel::levels_test {
 
 using planner::KeyFor;
@@ -189,7 +196,7 @@ TEST(LevelProof, GivesUpOnALevelThatCannotBeWon) {
 }
 
 // The first step always goes up, unplanned: with a deadly cell right above the head the
-// snake dies on it, and the proof must say so, where, and that nothing was won, rather
+// snake dies on it, and the proof must say so and where, and that nothing was won, rather
 // than go on past the death or blame something else. The editor shows these words.
 TEST(LevelProof, ReportsADeathAsADeathWhereTheSnakeDied) {
   const StartRow& row = kStartTable[0];
@@ -203,8 +210,9 @@ TEST(LevelProof, ReportsADeathAsADeathWhereTheSnakeDied) {
     const Proof proof = ProveLevel(1, grid);
     EXPECT_FALSE(proof.won);
     EXPECT_EQ(proof.eaten, 0);
-    EXPECT_NE(proof.why.find("the snake died at step"), std::string::npos) << proof.why;
-    EXPECT_EQ(proof.stuckAt, head) << "the head before its deadly step";
+    EXPECT_EQ(proof.why, "no win found: the snake died at step 1");
+    EXPECT_EQ(proof.stuckAt, (Spot{head.x, static_cast<std::int8_t>(head.y - 1)}))
+        << "the head on the cell that killed it";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <thread>
 
 #include "Game.h"
@@ -26,6 +27,13 @@
 #include "support/VirtualPad.h"
 
 namespace krel {
+
+// The way a step went, in words, when a test of the snake's steps fails.
+static void PrintTo(Direction d, std::ostream* os) {
+  static constexpr const char* kNames[] = {"up", "down", "left", "right"};
+  *os << kNames[static_cast<int>(d)];
+}
+
 namespace {
 
 class ScriptedDialogs final : public Dialogs {
@@ -561,7 +569,8 @@ TEST_F(GameTest, SwipesFromALevelThatEndedDoNotSteerTheNextStart) {
     Pause(90000);
     ASSERT_EQ(state->phase, Phase::Play);
     ASSERT_EQ(state->level, c.levelAfter);
-    EXPECT_EQ(NextSteps(3), (std::vector<D>{D::Up, D::Up, D::Up}));
+    EXPECT_EQ(NextSteps(3), (std::vector<D>{D::Up, D::Up, D::Up}))
+        << "a swipe made as the level ended steered the next start";
   }
 }
 
