@@ -58,6 +58,7 @@ foreach(file ${page})
   get_filename_component(name ${file} NAME)
   configure_file(${file} ${SITE}/${name} @ONLY)
 endforeach()
+krel_copy_game_licence(${SITE} LICENSE)
 file(COPY_FILE ${FONT_LICENCE} ${SITE}/licences/DejaVu.txt)
 krel_copy_vendored_licences(${SITE}/licences)
 

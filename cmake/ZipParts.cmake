@@ -20,6 +20,16 @@ function(krel_copy_vendored_licences dest)
   endforeach()
 endfunction()
 
+# The game's own licence, as `name` in `dest`; with CRLF set, with the line ends
+# Windows' own editor shows.
+function(krel_copy_game_licence dest name)
+  file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../LICENSE text)
+  if(ARGN STREQUAL "CRLF")
+    string(REPLACE "\n" "\r\n" text "${text}")
+  endif()
+  file(WRITE ${dest}/${name} "${text}")
+endfunction()
+
 # Packs the entries in ARGN, paths relative to `dir`, into `zip`.
 function(krel_pack_zip zip dir)
   file(REMOVE ${zip})

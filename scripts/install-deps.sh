@@ -46,7 +46,8 @@ test=(
   "${wayland[@]}"
 )
 bench=("${xserver[@]}" "${wayland[@]}")
-package=(dpkg-dev file appstream desktop-file-utils groff-base)
+# lintian: Debian's own checker passes the package (tests/package).
+package=(dpkg-dev file appstream desktop-file-utils groff-base lintian)
 # clang, and the run-time libraries that hold its libFuzzer (-fsanitize=fuzzer); the
 # seed corpora are written by a script.
 fuzz=(clang libclang-rt-14-dev python3)
