@@ -62,5 +62,4 @@ krel_copy_game_licence(${SITE} LICENSE)
 file(COPY_FILE ${FONT_LICENCE} ${SITE}/licences/DejaVu.txt)
 krel_copy_vendored_licences(${SITE}/licences)
 
-file(GLOB entries RELATIVE ${SITE} ${SITE}/*)
-krel_pack_zip(${ZIP} ${SITE} ${entries})
+krel_pack_zip(${ZIP} ${SITE})
