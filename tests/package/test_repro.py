@@ -12,7 +12,6 @@ without it). The clone holds HEAD with the tracked files' changes not yet commit
 import hashlib
 import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 import zipfile
