@@ -16,7 +16,7 @@ WEB_PORT ?= 8080
 # Debian's node modules (acorn) there.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: deps build run test check bench fuzz install package windows web web-run web-bench clean
+.PHONY: deps build run test check bench fuzz install package windows web web-run web-bench release clean
 
 # Each target installs only what it needs; see the groups in scripts/install-deps.sh.
 deps:
@@ -96,6 +96,13 @@ web:
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# The three release artifacts of the commit checked out, built from fresh trees in a
+# clone, with their SHA256SUMS, in build-release/krel-<version>/ (RELEASE_DIR=... for
+# another folder than build-release/).
+release:
+	@bash scripts/install-deps.sh package windows web
+	JOBS=$(JOBS) bash scripts/release.sh $(RELEASE_DIR)
+
 # The page served on this machine only; the address is printed.
 web-run: web
 	python3 scripts/serve_web.py $(WEB_BUILD)/site $(WEB_PORT)
@@ -110,4 +117,4 @@ web-bench:
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) \
-	  $(WINDOWS_TEST_BUILD)
+	  $(WINDOWS_TEST_BUILD) build-release
