@@ -80,7 +80,8 @@ package:
 	@bash scripts/install-deps.sh package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_SANITIZE=OFF -DKREL_TESTS=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack
+	@# cpack writes the modes of its own files into the package's headers.
+	cd $(PACKAGE_BUILD) && umask 022 && cpack
 
 # The Windows release, cross-built: $(WINDOWS_BUILD)/krel-<version>-win64.zip.
 windows:

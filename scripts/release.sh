@@ -7,6 +7,8 @@
 # Two runs for the same commit give the same bytes (the builds are reproducible), so
 # anyone can check a download against SHA256SUMS, or against a build of their own.
 set -euo pipefail
+# cpack writes the modes of its own files into the package's headers.
+umask 022
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$here/build-release}

@@ -44,7 +44,8 @@ def build_package():
     for name in os.listdir(build_dir):
         if name.endswith(".deb"):
             os.remove(os.path.join(build_dir, name))
-    done = run([cpack], cwd=build_dir)
+    # cpack writes its own files' modes into the .deb's headers.
+    done = run([cpack], cwd=build_dir, umask=0o022)
     if done.returncode != 0:
         raise AssertionError(f"cpack failed:\n{done.stdout}\n{done.stderr}")
     debs = [name for name in os.listdir(build_dir) if name.endswith(".deb")]

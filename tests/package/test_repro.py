@@ -43,15 +43,15 @@ def other_builder():
 
 
 def build(steps, env):
-    old = os.umask(0o002)
-    try:
-        for step in steps:
-            done = run(step, env=env)
-            if done.returncode != 0:
-                raise AssertionError(f"{' '.join(step)} failed:\n{done.stdout[-4000:]}\n"
-                                     f"{done.stderr[-4000:]}")
-    finally:
-        os.umask(old)
+    """Runs the steps under a umask that leaves files group-writable, as many users'
+    is; cpack writes the modes of its own files into the .deb's headers, so it is
+    run under 022, as `make package` and `make release` run it."""
+    for step in steps:
+        umask = 0o022 if os.path.basename(step[0]) == "cpack" else 0o002
+        done = run(step, env=env, umask=umask)
+        if done.returncode != 0:
+            raise AssertionError(f"{' '.join(step)} failed:\n{done.stdout[-4000:]}\n"
+                                 f"{done.stderr[-4000:]}")
 
 
 def digest(data):
