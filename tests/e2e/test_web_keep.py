@@ -431,7 +431,7 @@ class Keep(KeepTestCase):
         text, kind = self.message()
         self.assertEqual(kind, "error")
         self.assertIn("3 entries of the 5 in the levels kept in this browser could not be read", text)
-        self.assertIn("The level left in this browser last time could not be read (10 characters)",
+        self.assertIn("The level left in this browser last time could not be read (9 characters)",
                       text)
         listed = ("[...document.querySelectorAll('#keep-list li button:first-child')]"
                   ".map((b) => b.textContent)")
@@ -523,7 +523,8 @@ class Keep(KeepTestCase):
                 self.page("krelEditor.say('')")
                 self.open_file(os.path.join(folder, name))
                 self.browser.wait_for(lambda: self.message()[1] == "error", f"a message for {name}")
-                self.assertTrue(self.message()[0].startswith(f"{name} was not opened: "),
+                # The file's name kept apart from the sentence's direction.
+                self.assertTrue(self.message()[0].startswith(f"\u2068{name}\u2069 was not opened: "),
                                 self.message()[0])
                 self.assertIn(words, self.message()[0])
                 self.assertEqual(self.level(), kept)
