@@ -23,8 +23,8 @@
   // The verdict lists this many broken rules, and counts the rest, so the buttons
   // under it stay in sight; the red frames on the field show every one.
   const LISTED_PROBLEMS = 4;
-  // A rules module that has not answered by then is not coming.
-  const RULES_TIMEOUT_MS = 9000;
+  // A rules module that has not answered by then is said to be slow.
+  const RULES_SLOW_MS = 8000;
   // A level's name, wherever it comes from, as the name field takes it.
   const NAME_LENGTH = 60;
 
@@ -633,26 +633,32 @@
   new ResizeObserver(fit).observe($('stage'));
   const drawn = loadTiles().then(fit);
   // The rules' script or its wasm may be missing, cut or refused: the module then
-  // fails, or never answers, and either way the player hears of it.
-  const rulesLoaded = Promise.race([
-    Promise.resolve().then(() => {
-      if (typeof loadLevelRules !== 'function' || typeof KrelRulesModule !== 'function') {
-        throw new Error('The rules script (rules.js) did not load.');
-      }
-      return loadLevelRules();
-    }),
-    new Promise((_, fail) => setTimeout(
-      () => fail(new Error('The rules (rules.wasm) took too long to load.')), RULES_TIMEOUT_MS)),
-  ]);
+  // fails, and the player hears why. One that is only slow to come is waited for, but
+  // not in silence.
+  const tryAgain = { label: 'Try again', run: () => location.reload() };
+  const rulesLoaded = Promise.resolve().then(() => {
+    if (typeof loadLevelRules !== 'function' || typeof KrelRulesModule !== 'function') {
+      throw new Error('The rules script (rules.js) did not load.');
+    }
+    return loadLevelRules();
+  });
+  const slow = setTimeout(() => {
+    showVerdict('slow', 'The rules have not loaded yet…');
+    say('The rules (rules.wasm) are slow to come: the connection may be slow or gone. ' +
+        'The page goes on waiting.', 'error', [tryAgain]);
+  }, RULES_SLOW_MS);
   const ready = Promise.all([drawn, rulesLoaded]).then(([, r]) => {
+    clearTimeout(slow);
     rules = r;
     window.krelEditor.rules = r;
     changed();
   }, (e) => {
+    clearTimeout(slow);
     showVerdict('failed', 'The rules could not be loaded, so the editor can\'t check or keep a level.');
-    const why = e instanceof Error ? e.message : String(e);
-    say(`${why} The connection may have dropped.`, 'error',
-        [{ label: 'Try again', run: () => location.reload() }]);
+    // The module's own words (an abort's) mean nothing to a player.
+    const why = e instanceof Error && e.message.startsWith('The rules script') ? e.message
+      : 'The rules (rules.wasm) did not load, or came damaged.';
+    say(`${why} The connection may have dropped.`, 'error', [tryAgain]);
     countCells();
     throw e;
   });
