@@ -158,6 +158,7 @@ if(KREL_TESTS)
                 test_web_touch.Portrait test_web_editor.EditorPainting
                 test_web_editor.EditorKeyboard test_web_editor.EditorPhone
                 test_web_editor.EditorShippedLevels test_web_editor.EditorOffline
+                test_web_editor.EditorRulesModule test_web_editor.EditorLayout
                 test_web_keep.HandOff
                 test_web_keep.Keep)
     string(REGEX REPLACE "^.*\\." "" name ${group})
