@@ -159,7 +159,11 @@
       return {};
     };
     Module.onAbort = (what) => fail(new LoadFailure(`The game stopped: ${what}`));
-    Module.postRun.push(() => body.classList.add('ready'));
+    // The cover goes with the game's first frame: the start hands the browser its turn
+    // between its steps, and the page would show a black canvas in them.
+    addEventListener('krelstartstep', (e) => {
+      if (/** @type {CustomEvent} */ (e).detail === 'first frame') body.classList.add('ready');
+    });
     started = true;
     const tag = document.createElement('script');
     tag.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
