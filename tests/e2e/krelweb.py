@@ -449,10 +449,10 @@ class Browser(PageProbes):
             raise HarnessFailure(f"{expression[:80]}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def set_viewport(self, width, height, mobile=False):
+    def set_viewport(self, width, height, mobile=False, scale=1):
         self.viewport = (width, height)
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=mobile)
+                  deviceScaleFactor=scale, mobile=mobile)
         if mobile:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
