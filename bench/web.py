@@ -152,12 +152,12 @@ def page_size(site, files=PAGE_FILES):
 
 
 def start_figures(url, logs, name, phone, watch=_WATCH_MENU):
-    """A fresh browser's first visit to url: _START_FIGURES's dict."""
+    """A fresh browser's first visit to url (its profile new: no HTTP cache, no service
+    worker): _START_FIGURES's dict."""
     with Browser(logs, name, (844, 390) if phone else (800, 600)) as b:
         if phone:
             b.set_viewport(844, 390, mobile=True, scale=3)
             b.call("Emulation.setCPUThrottlingRate", rate=PHONE_CPU_SLOWDOWN)
-        b.call("Network.setCacheDisabled", cacheDisabled=True)
         b.call("Page.addScriptToEvaluateOnNewDocument", source=_WATCH_START)
         b.call("Page.addScriptToEvaluateOnNewDocument", source=watch)
         b.navigate(url)

@@ -11,7 +11,7 @@ import time
 import unittest
 
 from krelweb import Browser, Meter, Server, metered_handler
-from krelwin import menu_start_highlighted
+from krelwin import MENU_START, SALMON, menu_start_highlighted
 from test_web import SHOTS, SITE
 
 FIRST_VISIT_BUDGET = 1_000_000
@@ -26,6 +26,33 @@ QUIET_SHOWN = """(() => {
 })()"""
 # How soon after its last byte the page must say the server is not answering.
 QUIET_NOTICE_S = 10
+# The most the page may move as it builds (the cumulative layout shift).
+SHIFT_ALLOWED = 0.05
+# Sums the layout shifts, and notes at the browser frame where the loading cover has
+# gone whether the canvas showed the menu by then.
+WATCH_COVER = """(() => {
+  window.krelShift = 0;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) if (!e.hadRecentInput) krelShift += e.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+  const [left, top, right, bottom] = %s;
+  const want = %s;
+  function look() {
+    const cover = document.getElementById('load');
+    if (cover && getComputedStyle(cover).display === 'none') {
+      const d = document.getElementById('canvas').getContext('2d')
+        .getImageData(left, top, right - left, bottom - top).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4)
+        if (Math.abs(d[i] - want[0]) <= 12 && Math.abs(d[i + 1] - want[1]) <= 12 &&
+            Math.abs(d[i + 2] - want[2]) <= 12) n++;
+      window.krelCoverWent = n > 20 ? 'with the menu' : 'before the menu';
+      return;
+    }
+    requestAnimationFrame(look);
+  }
+  requestAnimationFrame(look);
+})();""" % (list(MENU_START), list(SALMON))
 FAILURE_TEXT = "document.getElementById('failure').textContent"
 # The bar's share filled, while the bar is what the page shows; null once it is gone.
 BAR_SHOWN = """(() => {
@@ -66,6 +93,7 @@ class Loading(unittest.TestCase):
         b = self.browser("first-visit")
         # A phone on a middling network, so the bar has time to be seen.
         b.emulate_network(40, 400_000)
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH_COVER)
         b.navigate(server.url)
         part = b.wait_for(lambda: (lambda p: p is not None and 0.2 < p < 0.9 and p)(
             b.evaluate(BAR_SHOWN)), "the bar part filled")
@@ -74,6 +102,10 @@ class Loading(unittest.TestCase):
         b.screenshot(os.path.join(SHOTS, "loading-bar.png"))
         self.wait_menu(b, "the menu after the bar")
         self.assertIsNone(b.evaluate(BAR_SHOWN), f"the bar gone with the menu (was {part:.0%})")
+        # Not a black canvas between the cover and the menu, and nothing moved.
+        self.assertEqual(b.wait_for(lambda: b.evaluate("window.krelCoverWent"), "the cover gone"),
+                         "with the menu")
+        self.assertLessEqual(b.evaluate("krelShift"), SHIFT_ALLOWED, "the layout shift")
         # Everything of the first visit, the worker's own fetches too.
         self.wait_in_charge(b)
         self.assertLessEqual(self.meter.sent, FIRST_VISIT_BUDGET)
