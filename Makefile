@@ -111,7 +111,7 @@ web-run: web
 # The page's budgets (size, first frame, CPU against a bare SDL page) in headless
 # Chromium.
 web-bench:
-	@bash scripts/install-deps.sh web
+	@bash scripts/install-deps.sh web bench
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_BENCH=ON
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	python3 bench/web.py $(WEB_BUILD)

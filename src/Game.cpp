@@ -5,6 +5,7 @@
 #include "common/Input.h"
 #include "game/Play.h"
 #include "game/Session.h"
+#include "os/Sleep.h"
 #include "presentation/Layout.h"
 #include "shell/Controls.h"
 #include "shell/Events.h"
@@ -18,8 +19,11 @@ const char* const kTitle = "Krel";
 Game::Game(GameEnvironment env)
     : env_(std::move(env)), timer_(env_.clock), controls_(env_.keyboard, env_.pads) {
   pictures_.LoadFrom(env_.assetDir);
+  StartStepDone("pictures");
   sounds_.LoadFrom(env_.assetDir);
+  StartStepDone("sounds");
   panel_ = std::make_unique<StatusPanel>(env_.timeFormat, env_.now);
+  StartStepDone("face");
   state_.firstLevel = env_.firstLevel;
   state_.singleLevel = env_.singleLevel;
   timer_.onTick = [this] { Tick(); };
@@ -27,10 +31,12 @@ Game::Game(GameEnvironment env)
   timer_.Start();
   if (env_.openSound) soundDevice_.Open();
   sounds_.Attach(soundDevice_);
+  StartStepDone("audio");
 }
 
 void Game::Show() {
   display_ = env_.makeDisplay();
+  StartStepDone("window");
   screen_ = std::make_unique<Screen>(*display_, pictures_, *panel_,
                                      [this] { return timer_.FrameRate(); });
   OnDisplayReady();
