@@ -26,6 +26,9 @@ FIREFOX = os.environ.get("KREL_FIREFOX", "/usr/bin/firefox-esr")
 WEBKIT_DRIVER = os.environ.get("KREL_WEBKIT_DRIVER", "/usr/bin/WebKitWebDriver")
 MINIBROWSER = os.environ.get("KREL_MINIBROWSER",
                              "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
+# How long a browser may take to start and answer its first call: a bound on the
+# machine, not on the game, so it is generous.
+BROWSER_START_SECONDS = 120
 
 # The keys' WebDriver values (the standard's private-use code points for the named keys).
 _KEY_VALUES = {"Enter": "\ue007", "Escape": "\ue00c", "Space": " ", "ArrowUp": "\ue013",
@@ -138,7 +141,15 @@ class Firefox(_Engine):
         self._next_id = 0
         try:
             self.socket = WebSocket(f"ws://127.0.0.1:{self._port()}/session")
-            self._call("session.new", capabilities={})
+            # Firefox answers a new session only once its first window is up, which on a
+            # loaded machine takes far longer than any later call.
+            self.socket.settimeout(BROWSER_START_SECONDS)
+            try:
+                self._call("session.new", capabilities={})
+            except socket.timeout:
+                raise HarnessFailure(
+                    f"Firefox did not open a session within {BROWSER_START_SECONDS} s") from None
+            self.socket.settimeout(30)
             self.context = self._call("browsingContext.getTree")["contexts"][0]["context"]
             self._call("browsingContext.setViewport", context=self.context,
                        viewport={"width": viewport[0], "height": viewport[1]})
@@ -149,7 +160,7 @@ class Firefox(_Engine):
     def _port(self):
         # Firefox writes the socket's port into the profile once it listens.
         path = os.path.join(self.profile, "WebDriverBiDiServer.json")
-        end = time.monotonic() + 60
+        end = time.monotonic() + BROWSER_START_SECONDS
         while time.monotonic() < end:
             if self.process.poll() is not None:
                 break
@@ -237,7 +248,7 @@ class WebKit(_Engine):
                 raise HarnessFailure("WebKitWebDriver did not start; see " + self.log.name)
             self.session = self._request("POST", "/session", {"capabilities": {"alwaysMatch": {
                 "webkitgtk:browserOptions": {"binary": MINIBROWSER, "args": ["--automation"]}}}},
-                timeout=90)["sessionId"]
+                timeout=BROWSER_START_SECONDS)["sessionId"]
             # The window's size is the page's and MiniBrowser's bar's together: grow the
             # window until the page has the asked size.
             width, height = viewport
