@@ -29,6 +29,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 import serve_web  # noqa: E402
 
 CHROMIUM = os.environ.get("KREL_CHROMIUM", "/usr/bin/chromium")
+# How long a page may take from its address to the game's first menu frame. The start's
+# budget is the bench's (bench/web.py); here the bound is the machine's, which may be
+# loaded many times over, so it is generous.
+START_SECONDS = 60
 # Headless, and nothing that reaches for the network: this machine's closed network
 # refuses those connections, and they would only add noise to the console and the CPU
 # figures.

@@ -67,10 +67,10 @@ class PageTestCase(unittest.TestCase):
             self.browser.call("Page.addScriptToEvaluateOnNewDocument",
                               source=krelweb.LEVELS_SCRIPT % json.dumps(files))
         self.browser.navigate(self.server.url)
-        return self.wait_menu()
+        return self.wait_menu(timeout=krelweb.START_SECONDS)
 
-    def wait_menu(self, what="the menu"):
-        return self.browser.wait_frame(menu_start_highlighted, what)
+    def wait_menu(self, what="the menu", timeout=20.0):
+        return self.browser.wait_frame(menu_start_highlighted, what, timeout)
 
     def play(self):
         return self.browser.hold_until_frame("Enter", play_screen, "the play screen")
@@ -296,7 +296,7 @@ class Offline(PageTestCase):
                               "the service worker in charge")
         self.server.stop()
         self.browser.reload()
-        self.wait_menu("the menu with no server")
+        self.wait_menu("the menu with no server", krelweb.START_SECONDS)
 
 
 class _LinuxGame(GameTestCase):

@@ -11,6 +11,7 @@ import os
 import unittest
 
 import krelengines
+from krelweb import START_SECONDS
 from krelwin import (box_shown, buttons, cell_pixel, earth_level, is_earth, level_bytes,
                      menu_exit_highlighted, menu_start_highlighted, play_screen, tail_of)
 from test_web import LINUX_GAME, SHOTS, SITE, _LinuxGame
@@ -49,7 +50,7 @@ class _CorePath:
         self.page = self.engine(SHOTS, self.id(), (800, 600))
         self.addCleanup(self.page.close)
         self.page.navigate(server.url)
-        return self.page.wait_frame(menu_start_highlighted, "the menu", timeout=60)
+        return self.page.wait_frame(menu_start_highlighted, "the menu", timeout=START_SECONDS)
 
     def shot(self, name):
         return self.page.screenshot(os.path.join(SHOTS, f"{self.engine.name_of_engine}-{name}"))

@@ -14,7 +14,7 @@ import tempfile
 import unittest
 import zlib
 
-from krelweb import Browser, HarnessFailure
+from krelweb import START_SECONDS, Browser, HarnessFailure
 from krelwin import (CELL, EARTH, EXIT, FIELD_SIDE, FIELD_X, FIELD_Y, FOOD, MUSHROOM, SAND, WATER,
                      box_shown, earth_level, level_bytes, menu_exit_highlighted,
                      menu_start_highlighted, play_screen, straight_level, water_above_head)
@@ -144,14 +144,15 @@ class HandOff(KeepTestCase):
         if os.access(LEVELC, os.X_OK):
             self.assertEqual(compile_level(self, source_text(grid)), lev)
         self.hand_over(self.play_entry(lev))
-        frame = self.browser.wait_frame(play_screen, "the level at once, no menu")
+        frame = self.browser.wait_frame(play_screen, "the level at once, no menu",
+                                         START_SECONDS)
         frame.save_png(os.path.join(SHOTS, "keep-play-handed.png"))
         self.assertEqual(cells_drawn_as_pictures(frame, PAINTED), [])
         self.browser.press("Escape")
         self.browser.wait_frame(box_shown, "the Esc box")
         self.browser.press("KeyY")
         self.wait_address(self.server.url + "index.html?back", "the page it came from")
-        self.browser.wait_frame(menu_start_highlighted, "the game's menu there")
+        self.browser.wait_frame(menu_start_highlighted, "the game's menu there", START_SECONDS)
 
     def test_losing_the_last_life_or_winning_goes_back(self):
         # Water above the head kills the snake on its first step, four times; the straight
@@ -161,7 +162,7 @@ class HandOff(KeepTestCase):
             with self.subTest(how):
                 back = f"index.html?{how}"
                 self.hand_over(self.play_entry(level_bytes(grid), back=back))
-                self.browser.wait_frame(play_screen, "the level")
+                self.browser.wait_frame(play_screen, "the level", START_SECONDS)
                 self.wait_address(self.server.url + back, f"the way back once {how}", timeout)
 
     def test_anything_but_a_sound_hand_off_leaves_the_page_as_before(self):
@@ -179,7 +180,7 @@ class HandOff(KeepTestCase):
             with self.subTest(what):
                 self.hand_over(play if play is None or isinstance(play, str) else json.dumps(play),
                                url)
-                self.browser.wait_frame(menu_start_highlighted, "the menu")
+                self.browser.wait_frame(menu_start_highlighted, "the menu", START_SECONDS)
 
 
 
@@ -266,7 +267,8 @@ class Keep(KeepTestCase):
         self.load(cells, name="Four patches")
         self.press_button("Play")
         self.wait_address(self.server.url + "index.html#play", "the game page")
-        frame = self.browser.wait_frame(play_screen, "the edited level in the game")
+        frame = self.browser.wait_frame(play_screen, "the edited level in the game",
+                                         START_SECONDS)
         frame.save_png(os.path.join(SHOTS, "keep-play-edited.png"))
         self.assertEqual(cells_drawn_as_pictures(frame, PAINTED), [])
         self.browser.press("Escape")
@@ -302,7 +304,8 @@ class Keep(KeepTestCase):
             self.assertEqual(fresh.evaluate("Array.from(krelEditor.level().cells)"), cells)
             self.assertEqual(fresh.evaluate("krelEditor.level().level"), 1)
             fresh.navigate(play)
-            frame = fresh.wait_frame(play_screen, "the shared level straight in the game")
+            frame = fresh.wait_frame(play_screen, "the shared level straight in the game",
+                                     START_SECONDS)
             self.assertEqual(cells_drawn_as_pictures(frame, PAINTED), [])
             self.assertEqual(fresh.errors, [])
 
@@ -566,7 +569,7 @@ class Keep(KeepTestCase):
 
     def test_the_game_pages_end_page_leads_to_the_editor(self):
         self.browser.navigate(self.server.url)
-        self.browser.wait_frame(menu_start_highlighted, "the menu")
+        self.browser.wait_frame(menu_start_highlighted, "the menu", START_SECONDS)
         self.browser.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
         self.browser.hold_until("Enter", lambda: self.page("document.body.classList.contains('ended')"),
                                 "the end page")

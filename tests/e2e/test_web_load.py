@@ -10,7 +10,7 @@ import struct
 import time
 import unittest
 
-from krelweb import Browser, Meter, Server, metered_handler
+from krelweb import START_SECONDS, Browser, Meter, Server, metered_handler
 from krelwin import MENU_START, SALMON, menu_start_highlighted
 from test_web import SHOTS, SITE
 
@@ -82,7 +82,7 @@ class Loading(unittest.TestCase):
         return browser
 
     def wait_menu(self, browser, what):
-        return browser.wait_frame(menu_start_highlighted, what, timeout=30)
+        return browser.wait_frame(menu_start_highlighted, what, timeout=START_SECONDS)
 
     def wait_in_charge(self, browser):
         browser.wait_for(lambda: browser.evaluate("!!navigator.serviceWorker.controller"),
