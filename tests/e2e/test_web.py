@@ -196,13 +196,13 @@ class Page(PageTestCase):
         rect = self.page("(() => { const r = document.getElementById('again')"
                          ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
         self.browser.click(rect)
-        self.wait_menu("the menu after Play again")
+        self.wait_menu("the menu after Play again", krelweb.START_SECONDS)
         # The button takes the keyboard too.
         self.browser.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
         self.browser.hold_until("Enter", lambda: self.page("document.body.classList.contains('ended')"),
                                 "the end screen again")
         self.browser.press("Enter")
-        self.wait_menu("the menu after Enter on Play again")
+        self.wait_menu("the menu after Enter on Play again", krelweb.START_SECONDS)
 
     def test_hidden_or_unfocused_page_stops_the_ticks(self):
         hide = {"hidden": "Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});"
