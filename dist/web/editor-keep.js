@@ -268,13 +268,15 @@
     }
 
     // --- Links arriving: in the address the page opened with, or pasted into it later.
-    function openLink() {
+    // At the page's start a refusal waits for the level restored in the link's stead.
+    function openLink(atStart = false) {
       const m = /^#(edit|play)=(.*)$/s.exec(location.hash);
       if (!m) return false;
       history.replaceState(null, '', location.pathname + location.search);
       const read = rules.decodeLink(m[2]);
       if (read.error) {
-        editor.say(read.error, 'error');
+        if (atStart) notes.push(read.error);
+        else editor.say(read.error, 'error');
         return false;
       }
       const broken = m[1] === 'play' ? brokenRules(read.level, read.cells) : 0;
@@ -341,9 +343,9 @@
         list));
     drawList();
 
-    if (!openLink()) restore();
+    if (!openLink(true)) restore();
     if (notes.length) editor.say(notes.join(' '), 'error');
-    addEventListener('hashchange', openLink);
+    addEventListener('hashchange', () => openLink());
     editor.onChange(() => {
       const { level, cells, name } = editor.level();
       store(CURRENT, { level, code: rules.encodeLink(level, cells), name });

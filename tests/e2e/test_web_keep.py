@@ -249,9 +249,9 @@ class Keep(KeepTestCase):
                          " document.getElementById('message').className]")
 
     def press_button(self, text):
-        """Clicks the keep button that reads `text` as a player would."""
+        """Clicks the keep button, or the message's, that reads `text` as a player would."""
         point = self.page(f"""(() => {{
-          const b = [...document.querySelectorAll('#keep button')].find(
+          const b = [...document.querySelectorAll('#keep button, #message button')].find(
             (b) => b.textContent === {json.dumps(text)} && b.offsetParent);
           if (!b) return null;
           b.scrollIntoView({{block: 'nearest'}});
@@ -374,6 +374,7 @@ class Keep(KeepTestCase):
         code = self.page(f"krelEditor.rules.encodeLink(1, Uint8Array.from({cells}))")
         self.browser.navigate("about:blank")
         self.browser.navigate(self.server.url + "editor.html#play=" + code)
+        self.wait_address(self.server.url + "index.html#play", "the game page")
         self.browser.wait_frame(play_screen, "a level that keeps the rules, in the game")
 
     def test_a_shipped_level_opens_as_it_ships_and_plays(self):
