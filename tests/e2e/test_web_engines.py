@@ -106,7 +106,8 @@ class _CorePath:
         self.page.click(self.page.evaluate(
             "(() => { const r = document.getElementById('again').getBoundingClientRect();"
             " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
-        self.page.wait_frame(menu_start_highlighted, "the menu after Play again", timeout=60)
+        self.page.wait_frame(menu_start_highlighted, "the menu after Play again",
+                             timeout=START_SECONDS)
 
     def test_one_esc_in_full_screen_opens_the_box(self):
         full = "!!document.fullscreenElement"

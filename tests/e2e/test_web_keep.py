@@ -375,7 +375,8 @@ class Keep(KeepTestCase):
         self.browser.navigate("about:blank")
         self.browser.navigate(self.server.url + "editor.html#play=" + code)
         self.wait_address(self.server.url + "index.html#play", "the game page")
-        self.browser.wait_frame(play_screen, "a level that keeps the rules, in the game")
+        self.browser.wait_frame(play_screen, "a level that keeps the rules, in the game",
+                                START_SECONDS)
 
     def test_a_shipped_level_opens_as_it_ships_and_plays(self):
         self.open_editor()
@@ -397,7 +398,7 @@ class Keep(KeepTestCase):
         self.shot("keep-shipped-open.png")
         self.press_button("Play")
         self.wait_address(self.server.url + "index.html#play", "the game page")
-        self.browser.wait_frame(play_screen, "shipped level 3 in the game")
+        self.browser.wait_frame(play_screen, "shipped level 3 in the game", START_SECONDS)
 
     def test_a_lev_at_the_wrong_number_offers_the_number_where_it_starts_safely(self):
         self.open_editor()
@@ -582,7 +583,7 @@ class Keep(KeepTestCase):
 
     def test_offline_before_any_visit_to_the_editor_make_a_level_says_what_it_needs(self):
         self.browser.navigate(self.server.url)
-        self.browser.wait_frame(menu_start_highlighted, "the menu")
+        self.browser.wait_frame(menu_start_highlighted, "the menu", START_SECONDS)
         self.browser.wait_for(lambda: self.page("!!navigator.serviceWorker.controller"),
                               "the service worker in charge")
         self.server.stop()
