@@ -176,14 +176,12 @@ if(KREL_TESTS)
     COMMAND ${KREL_NODE} ${PROJECT_SOURCE_DIR}/tests/e2e/levelrules_node.js ${KREL_WEB_SITE}
       ${PROJECT_SOURCE_DIR}/levels ${KREL_RUN_DIR})
   set_tests_properties(web.LevelRules PROPERTIES TIMEOUT 120 LABELS web)
-  # The zip again from a clone at another path, later: the same bytes. A whole build:
-  # it runs alone on two cores rather than slow the browsers' tests.
-  add_test(NAME web.Reproducible
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_repro.Reproducible.test_web_zip
+  # The zip free of what would make another build's differ (tests/package/test_repro.py).
+  add_test(NAME web.ReproducibleZip
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_repro.ShippedZip
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/package)
-  set_tests_properties(web.Reproducible PROPERTIES
-    ENVIRONMENT "KREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KREL_VERSION=${PROJECT_VERSION};KREL_WEB_ZIP=${KREL_ZIP};KREL_CMAKE=${CMAKE_COMMAND}"
-    TIMEOUT 1500
-    PROCESSORS 2
+  set_tests_properties(web.ReproducibleZip PROPERTIES
+    ENVIRONMENT "KREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KREL_VERSION=${PROJECT_VERSION};KREL_ZIP=${KREL_ZIP};KREL_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    TIMEOUT 120
     LABELS web)
 endif()

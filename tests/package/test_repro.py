@@ -1,18 +1,23 @@
-"""Reproducible releases: the same commit built again from a clone at a path of another
-length, later, in another time zone and with another umask, gives the same bytes as the
-build under test.
+"""Reproducible releases.
 
-Each case compares one artifact of this tree with the same artifact built from a clone:
-the .deb (KREL_DEB, or the package test's Release tree under KREL_PACKAGE_BUILD_DIR,
-rebuilt here if need be) and the web zip (KREL_WEB_ZIP, the web build's own; skipped
-without it). The clone holds HEAD with the tracked files' changes not yet committed
+Reproducible: the .deb (KREL_DEB, or the package test's Release tree under
+KREL_PACKAGE_BUILD_DIR, rebuilt here if need be) against the same commit built again from
+a clone at a path of another length, later, in another time zone and with another umask:
+the same bytes. The clone holds HEAD with the tracked files' changes not yet committed
 (`git stash create`); new files not yet added to git are not in it.
+
+ShippedZip: the web and Windows zips, whose second builds (the vendored libraries under
+emscripten or mingw-w64) would not fit the test run, checked for the causes of
+difference instead; `make release` run twice compares their bytes.
 """
 
+import gzip
 import hashlib
 import os
 import shutil
+import struct
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -104,23 +109,48 @@ class Reproducible(unittest.TestCase):
 
         self.assertSameBytes(deb, theirs, members)
 
-    def test_web_zip(self):
-        mine = os.environ.get("KREL_WEB_ZIP")
-        if not mine:
-            self.skipTest("KREL_WEB_ZIP is not set: the web build runs this case")
-        tree = os.path.join(self.work, "build")
-        env = dict(other_builder(), NODE_PATH="/usr/share/nodejs")
-        build([["emcmake", CMAKE, "-S", self.source, "-B", tree, "-DCMAKE_BUILD_TYPE=Release",
-                "-DKREL_TESTS=OFF"],
-               [CMAKE, "--build", tree, "-j", JOBS]], env)
-        theirs = os.path.join(tree, os.path.basename(mine))
 
-        def members(path):
-            with zipfile.ZipFile(path) as z:
-                return {i.filename: (i.date_time, i.external_attr, digest(z.read(i)))
-                        for i in z.infolist()}
+class ShippedZip(unittest.TestCase):
+    """A release zip (KREL_ZIP) made in the build tree KREL_BUILD_DIR, checked for what
+    would make another build's differ, without building again: a build machine's folder
+    in any file, entries out of order, a time other than the commit's, a mode from the
+    builder's umask, a link time in an exe's header."""
 
-        self.assertSameBytes(mine, theirs, members)
+    def setUp(self):
+        self.zip = zipfile.ZipFile(os.environ["KREL_ZIP"])
+        self.addCleanup(self.zip.close)
+
+    def contents(self):
+        for info in self.zip.infolist():
+            data = self.zip.read(info)
+            # The page's gzip copies hide their text from a plain search.
+            yield info.filename, gzip.decompress(data) if info.filename.endswith(".gz") else data
+
+    def test_no_build_machine_folder_in_any_file(self):
+        folders = {os.path.realpath(SOURCE_DIR), os.path.realpath(os.environ["KREL_BUILD_DIR"])}
+        found = [(name, folder) for name, data in self.contents() for folder in folders
+                 if folder.encode() in data]
+        self.assertEqual(found, [])
+
+    def test_entries_sorted_with_the_commit_time_and_fixed_modes(self):
+        epoch = os.environ.get("SOURCE_DATE_EPOCH") or run(
+            ["git", "-C", SOURCE_DIR, "log", "-1", "--format=%ct"], check=True).stdout
+        # Zip keeps times to two seconds.
+        stamp = time.gmtime(int(epoch) // 2 * 2)[:6]
+        infos = self.zip.infolist()
+        self.assertEqual([i.filename for i in infos], sorted(i.filename for i in infos))
+        self.assertEqual({(i.filename, i.date_time, i.external_attr >> 16) for i in infos},
+                         {(i.filename, stamp, 0o100644) for i in infos})
+
+    def test_executables_carry_no_link_time(self):
+        for name, data in self.contents():
+            if name.endswith(".exe"):
+                with self.subTest(name):
+                    (header,) = struct.unpack_from("<I", data, 0x3C)
+                    self.assertEqual(data[header:header + 4], b"PE\0\0")
+                    # The COFF header's TimeDateStamp, after Machine and NumberOfSections.
+                    (stamp,) = struct.unpack_from("<I", data, header + 8)
+                    self.assertEqual(stamp, 0, "link time in the header")
 
 
 if __name__ == "__main__":
