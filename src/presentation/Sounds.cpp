@@ -49,8 +49,7 @@ void Sounds::LoadFrom(const std::string& dir) {
   }
 }
 
-void Sounds::Attach(SoundDevice& device,
-                    const std::function<void(const std::string&)>& afterEach) {
+void Sounds::Attach(SoundDevice& device, const std::function<void(const std::string&)>& afterEach) {
   device_ = &device;
   if (!device.IsOpen()) return;
   for (const Sound id : kAllSounds) {
