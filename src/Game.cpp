@@ -36,8 +36,9 @@ Game::Game(GameEnvironment env)
 }
 
 void Game::Show() {
+  // No step ends between the window and its first frame: SDL must not see the page
+  // between them (on a phone it took the page's size for its window).
   display_ = env_.makeDisplay();
-  StartStepDone("window");
   screen_ = std::make_unique<Screen>(*display_, pictures_, *panel_,
                                      [this] { return timer_.FrameRate(); });
   OnDisplayReady();
