@@ -131,6 +131,10 @@ _START_FIGURES = """new Promise((done) => setTimeout(done, 500)).then(() => {
   return {
     menu: until / 1000,
     longest: Math.max(0, ...tasks.map(([, took]) => took)),
+    // The long tasks as [start, milliseconds], longest first, and where the start's
+    // steps were: to tell the game's own tasks from the browser's.
+    tasks: tasks.slice().sort((a, b) => b[1] - a[1]).slice(0, 4),
+    gameFrom: (performance.getEntriesByType('measure').find((e) => e.name.startsWith('krel start: ')) || {}).startTime,
     blocking,
     shift: krelShift,
     steps: performance.getEntriesByType('measure').filter((e) => e.name.startsWith('krel start: '))
@@ -209,6 +213,10 @@ def start_budgets(server, logs, failed):
           f"SDL page's {median_of(bare, 'blocking')[0]:.0f} ms; first menu frame median "
           f"{menu:.0f} ms of {menu_runs}; layout shift at most {shift:.3f}; {load_average()}")
     print(f"phone start's steps, ms (median): {step_medians(phone)}")
+    for r in phone:
+        print("phone start's longest tasks, ms from navigation: " + ", ".join(
+            f"{took:.0f} at {start:.0f}" for start, took in r["tasks"])
+            + (f" (the game's start from {r['gameFrom']:.0f})" if r.get("gameFrom") else ""))
     if longest > LONG_TASK_BUDGET_MS:
         failed.append("longest task on the phone")
     if shift > SHIFT_BUDGET:

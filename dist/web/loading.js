@@ -144,6 +144,14 @@
     const [scriptName, wasmName, dataName] = PARTS;
     const wasm = part(wasmName);
     wasm.catch(() => {});
+    // The browser's audio wakes slowly, on the main thread (most of a second on a busy
+    // machine): woken after the first paint while the files still come, not inside the
+    // game's start. SDL takes up the context it finds.
+    requestAnimationFrame(() => setTimeout(() => {
+      if (typeof AudioContext === 'function' && !Module.SDL2) {
+        Module.SDL2 = { audioContext: new AudioContext() };
+      }
+    }));
     const [script, data] = (await Promise.all([part(scriptName), part(dataName)])).map((p) => p.made);
     Module.getPreloadedPackage = () => data;
     Module.instantiateWasm = (imports, done) => {

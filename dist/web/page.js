@@ -7,9 +7,10 @@
   const body = document.body;
   const WIDTH = 800;
   const HEIGHT = 600;
-  // SDL sizes the canvas from its CSS size when it makes its window; the page scales
-  // it only after that, so the canvas keeps the frame's own pixels. Its corner is in
-  // place from the start, so the canvas does not move as the loading cover goes.
+  // SDL sizes the canvas from its CSS size as it makes its window and its first frame;
+  // the page scales it only after that frame, so the canvas keeps the frame's own
+  // pixels. Its corner is in place from the start, so the canvas does not move as the
+  // loading cover goes with that frame.
   let windowMade = false;
 
   function fit() {
@@ -24,7 +25,7 @@
   }
   fit();
   addEventListener('krelstartstep', (e) => {
-    if (/** @type {CustomEvent} */ (e).detail !== 'window') return;
+    if (/** @type {CustomEvent} */ (e).detail !== 'first frame') return;
     windowMade = true;
     fit();
   });

@@ -96,8 +96,9 @@ void WindowDisplay::Show(const SDL_Surface* picture) {
     Paint(picture, screen);
     SDL_UpdateWindowSurface(window_.get());
   }
-  // The page's loading cover goes with the first frame, not before.
-  if (!shown_) {
+  // The page's loading cover goes with the first frame the game drew (or its first
+  // box), not with the blank one a window event shows before it.
+  if (!shown_ && (picture != Surface() || DrawCount() > 0)) {
     shown_ = true;
     StartStepDone("first frame");
   }

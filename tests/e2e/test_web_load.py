@@ -20,7 +20,10 @@ SITE_FILES = ("krel.js.gz", "krel.wasm.gz", "krel.data.gz")
 FAILED = "document.body.classList.contains('failed')"
 # The page's words for a quiet server, with its button, while the bar stays.
 QUIET_SHOWN = """(() => {
-  const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+  const shown = (id) => {
+    const element = document.getElementById(id);
+    return element && getComputedStyle(element).display !== 'none';
+  };
   return shown('quiet') && shown('retry') && shown('bar') &&
     document.getElementById('quiet').textContent;
 })()"""
