@@ -16,7 +16,7 @@ WEB_PORT ?= 8080
 # Debian's node modules (acorn) there.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: deps build run test check bench fuzz install package windows web web-run web-bench clean
+.PHONY: deps build run test check bench fuzz install package windows web web-run web-bench release clean
 
 # Each target installs only what it needs; see the groups in scripts/install-deps.sh.
 deps:
@@ -80,7 +80,8 @@ package:
 	@bash scripts/install-deps.sh package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_SANITIZE=OFF -DKREL_TESTS=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack
+	@# cpack writes the modes of its own files into the package's headers.
+	cd $(PACKAGE_BUILD) && umask 022 && cpack
 
 # The Windows release, cross-built: $(WINDOWS_BUILD)/krel-<version>-win64.zip.
 windows:
@@ -96,6 +97,13 @@ web:
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# The three release artifacts of the commit checked out, built from fresh trees in a
+# clone, with their SHA256SUMS, in build-release/krel-<version>/ (RELEASE_DIR=... for
+# another folder than build-release/).
+release:
+	@bash scripts/install-deps.sh package windows web
+	JOBS=$(JOBS) bash scripts/release.sh $(RELEASE_DIR)
+
 # The page served on this machine only; the address is printed.
 web-run: web
 	python3 scripts/serve_web.py $(WEB_BUILD)/site $(WEB_PORT)
@@ -103,11 +111,11 @@ web-run: web
 # The page's budgets (size, first frame, CPU against a bare SDL page) in headless
 # Chromium.
 web-bench:
-	@bash scripts/install-deps.sh web
+	@bash scripts/install-deps.sh web bench
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DKREL_BENCH=ON
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	python3 bench/web.py $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) \
-	  $(WINDOWS_TEST_BUILD)
+	  $(WINDOWS_TEST_BUILD) build-release

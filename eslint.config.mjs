@@ -14,6 +14,7 @@ const strict = {
 // What the page's scripts hand each other, and what the emscripten glue defines.
 const pageNames = {
   krelFullScreen: 'readonly',
+  krelLoading: 'readonly',
   krelEditor: 'readonly',
   loadLevelRules: 'readonly',
   KrelRulesModule: 'readonly',

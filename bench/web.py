@@ -2,7 +2,14 @@
 
 - the whole page, every file it loads, compressed with gzip -9: at most 1.0 MB;
 - the first menu frame, from navigation to the menu on the canvas, median of fresh
-  browsers: at most 1.0 s;
+  browsers (a cold visit: no HTTP cache, no service worker yet): at most 0.7 s; printed
+  with what each step of the game's start took (its user timings, "krel start: ...")
+  and the layout shift up to the menu, at most 0.05;
+- the start on a phone (844 x 390 at DPR 3, touch, 4 x CPU, from this machine): the
+  longest main-thread task up to the first menu frame, at most 200 ms, and the total
+  blocking time from the first paint to the first menu frame (a PerformanceObserver on
+  longtask), median of fresh browsers, each beside a bare SDL page's in the same run;
+  the start's steps and the layout shift;
 - the main thread's busy time in the menu and in play, against a bare SDL page that
   presents an unchanged 800 x 600 surface each frame, measured in the same run: at most
   1.5 times;
@@ -17,24 +24,36 @@
   words and marks on the field, median of strokes: at most 50 ms; the planner's proof of
   each shipped level in its worker, at 1 x CPU: at most 2 s each, printed by level.
 
-Usage: web.py BUILD_DIR (a web tree configured with -DKREL_BENCH=ON). Prints the figures
-and exits 1 when a budget is broken."""
+- when bench/node_modules holds Lighthouse (scripts/install-deps.sh bench), its mobile
+  preset's performance score for the game page, median of three, beside a one-line
+  page's: at least 90.
+
+Usage: web.py BUILD_DIR [--start] (a web tree configured with -DKREL_BENCH=ON; --start
+measures the start alone). Prints the figures with the machine's load average and exits
+1 when a budget is broken."""
 
 import gzip
 import json
 import os
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests",
                                 "e2e"))
-from krelweb import Browser, Meter, Server, metered_handler  # noqa: E402
+from krelweb import CHROMIUM, Browser, Meter, Server, metered_handler  # noqa: E402
 from krelwin import MENU_START, SALMON, menu_start_highlighted, play_screen  # noqa: E402
 
 PAGE_BUDGET = 1_000_000
-FIRST_FRAME_BUDGET = 1.0
+FIRST_FRAME_BUDGET = 0.7
+SHIFT_BUDGET = 0.05
+LONG_TASK_BUDGET_MS = 200
+LIGHTHOUSE_BUDGET = 90
+LIGHTHOUSE_RUNS = 3
+BENCH = os.path.dirname(os.path.abspath(__file__))
+LIGHTHOUSE = os.path.join(BENCH, "node_modules", "lighthouse", "cli", "index.js")
 CPU_BUDGET = 1.5
 FIRST_FRAME_RUNS = 5
 CPU_SECONDS = 5.0
@@ -76,6 +95,58 @@ _WATCH_MENU = """(() => {
 })();""" % (list(MENU_START), list(SALMON))
 
 
+# The start's long tasks and layout shifts, watched from before the page's own scripts.
+_WATCH_START = """(() => {
+  window.krelTasks = [];
+  window.krelShift = 0;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) krelTasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask', buffered: true });
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) if (!e.hadRecentInput) krelShift += e.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+})();"""
+
+# The bare SDL page's first frame: its program has run.
+_WATCH_BARE = """(() => {
+  function look() {
+    if (window.Module && Module.calledRun) { window.krelMenuAt = performance.now(); return; }
+    requestAnimationFrame(look);
+  }
+  requestAnimationFrame(look);
+})();"""
+
+# Once the long task that drew the frame has been reported: the first menu frame, the
+# longest task before it, the blocking time (each task's part past 50 ms) between the
+# first paint and it, the layout shift, and the start's steps in milliseconds.
+_START_FIGURES = """new Promise((done) => setTimeout(done, 500)).then(() => {
+  const until = window.krelMenuAt;
+  const paint = performance.getEntriesByName('first-paint').map((e) => e.startTime)[0] || 0;
+  const tasks = krelTasks.filter(([start]) => start < until);
+  let blocking = 0;
+  for (const [start, took] of tasks) {
+    const part = Math.min(start + took, until) - Math.max(start, paint);
+    blocking += Math.max(0, part - 50);
+  }
+  return {
+    menu: until / 1000,
+    longest: Math.max(0, ...tasks.map(([, took]) => took)),
+    // The long tasks as [start, milliseconds], longest first, and where the start's
+    // steps were: to tell the game's own tasks from the browser's.
+    tasks: tasks.slice().sort((a, b) => b[1] - a[1]).slice(0, 4),
+    gameFrom: (performance.getEntriesByType('measure').find((e) => e.name.startsWith('krel start: ')) || {}).startTime,
+    blocking,
+    shift: krelShift,
+    steps: performance.getEntriesByType('measure').filter((e) => e.name.startsWith('krel start: '))
+      .map((e) => [e.name.slice(12), e.duration]),
+  };
+})"""
+
+
+def load_average():
+    return "load average %.1f, %.1f, %.1f" % os.getloadavg()
+
+
 def page_size(site, files=PAGE_FILES):
     sizes = {}
     for name in files:
@@ -84,11 +155,101 @@ def page_size(site, files=PAGE_FILES):
     return sizes
 
 
-def first_menu_frame(url, logs):
-    with Browser(logs, "bench-first-frame") as b:
-        b.call("Page.addScriptToEvaluateOnNewDocument", source=_WATCH_MENU)
+def start_figures(url, logs, name, phone, watch=_WATCH_MENU):
+    """A fresh browser's first visit to url (its profile new: no HTTP cache, no service
+    worker): _START_FIGURES's dict."""
+    with Browser(logs, name, (844, 390) if phone else (800, 600)) as b:
+        if phone:
+            b.set_viewport(844, 390, mobile=True, scale=3)
+            b.call("Emulation.setCPUThrottlingRate", rate=PHONE_CPU_SLOWDOWN)
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=_WATCH_START)
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=watch)
         b.navigate(url)
-        return b.wait_for(lambda: b.evaluate("window.krelMenuAt"), "the menu") / 1000
+        b.wait_for(lambda: b.evaluate("window.krelMenuAt"), "the first frame", timeout=60)
+        return b.evaluate(_START_FIGURES, await_promise=True)
+
+
+def step_medians(runs):
+    """Each step of the start, its median milliseconds over the runs, in the start's order."""
+    names = [name for name, _ in runs[0]["steps"]]
+    return ", ".join(
+        f"{name} {statistics.median(dict(r['steps']).get(name, 0) for r in runs):.0f}"
+        for name in names)
+
+
+def start_budgets(server, logs, failed):
+    game = server.url + "site/"
+    runs = [start_figures(game, logs, "bench-first-frame", False) for _ in range(FIRST_FRAME_RUNS)]
+    times = [r["menu"] for r in runs]
+    median = statistics.median(times)
+    shift = max(r["shift"] for r in runs)
+    print(f"first menu frame, cold: median {median:.2f} s of "
+          f"{', '.join(f'{t:.2f}' for t in times)} (budget {FIRST_FRAME_BUDGET:.1f} s); "
+          f"layout shift at most {shift:.3f} (budget {SHIFT_BUDGET}); {load_average()}")
+    print(f"start's steps, ms (median): {step_medians(runs)}")
+    if median > FIRST_FRAME_BUDGET:
+        failed.append("first frame")
+    if shift > SHIFT_BUDGET:
+        failed.append("layout shift")
+
+    phone, bare = [], []
+    for _ in range(PHONE_RUNS):
+        phone.append(start_figures(game, logs, "bench-phone-start", True))
+        bare.append(start_figures(server.url + "bench-web/", logs, "bench-phone-bare", True,
+                                  _WATCH_BARE))
+
+    def median_of(runs, key, unit="ms", scale=1):
+        values = [r[key] * scale for r in runs]
+        return statistics.median(values), ", ".join(f"{v:.0f}" for v in values)
+
+    longest, longest_runs = median_of(phone, "longest")
+    blocking, blocking_runs = median_of(phone, "blocking")
+    menu, menu_runs = median_of(phone, "menu", scale=1000)
+    shift = max(r["shift"] for r in phone)
+    print(f"phone start (844 x 390 at DPR 3, touch, {PHONE_CPU_SLOWDOWN} x CPU, cold): longest task "
+          f"median {longest:.0f} ms of {longest_runs} (budget {LONG_TASK_BUDGET_MS} ms), a bare "
+          f"SDL page's {median_of(bare, 'longest')[0]:.0f} ms; blocking time from the first "
+          f"paint to the first menu frame median {blocking:.0f} ms of {blocking_runs}, a bare "
+          f"SDL page's {median_of(bare, 'blocking')[0]:.0f} ms; first menu frame median "
+          f"{menu:.0f} ms of {menu_runs}; layout shift at most {shift:.3f}; {load_average()}")
+    print(f"phone start's steps, ms (median): {step_medians(phone)}")
+    for r in phone:
+        print("phone start's longest tasks, ms from navigation: " + ", ".join(
+            f"{took:.0f} at {start:.0f}" for start, took in r["tasks"])
+            + (f" (the game's start from {r['gameFrom']:.0f})" if r.get("gameFrom") else ""))
+    if longest > LONG_TASK_BUDGET_MS:
+        failed.append("longest task on the phone")
+    if shift > SHIFT_BUDGET:
+        failed.append("layout shift on the phone")
+
+
+def lighthouse_score(url):
+    """Lighthouse's mobile preset (its default: a mid-range phone, 4 x CPU, slow 4G,
+    simulated), performance alone, on Debian's chromium: the score out of 100."""
+    out = subprocess.run(
+        ["node", LIGHTHOUSE, url, "--only-categories=performance", "--output=json",
+         "--output-path=stdout", "--quiet",
+         "--chrome-flags=--headless --no-sandbox --disable-gpu"],
+        env={**os.environ, "CHROME_PATH": CHROMIUM}, capture_output=True, text=True,
+        timeout=300, check=True).stdout
+    report = json.loads(out)
+    tbt = report["audits"]["total-blocking-time"]["numericValue"]
+    return report["categories"]["performance"]["score"] * 100, tbt
+
+
+def lighthouse_budget(server, bare_url, failed):
+    if not os.path.exists(LIGHTHOUSE):
+        print("Lighthouse: not installed (bash scripts/install-deps.sh bench)")
+        return
+    game = [lighthouse_score(server.url + "site/") for _ in range(LIGHTHOUSE_RUNS)]
+    bare = [lighthouse_score(bare_url) for _ in range(LIGHTHOUSE_RUNS)]
+    score = statistics.median(s for s, _ in game)
+    print(f"Lighthouse mobile performance: median {score:.0f} of "
+          f"{', '.join(f'{s:.0f}' for s, _ in game)} (budget {LIGHTHOUSE_BUDGET}), total "
+          f"blocking time {', '.join(f'{t:.0f}' for _, t in game)} ms; a one-line page's "
+          f"{statistics.median(s for s, _ in bare):.0f}; {load_average()}")
+    if score < LIGHTHOUSE_BUDGET:
+        failed.append("Lighthouse")
 
 
 def phone_first_visit(url, meter, logs, latency_ms, throughput):
@@ -197,6 +358,10 @@ def main():
     logs = os.path.join(build, "bench-web")
     server = Server(build)
     failed = []
+    print(load_average())
+    if sys.argv[2:] == ["--start"]:
+        start_budgets(server, logs, failed)
+        return report(server, failed)
 
     sizes = page_size(site)
     total = sum(sizes.values())
@@ -207,12 +372,7 @@ def main():
 
     editor_budgets(site, server.url + "site/", logs, failed)
 
-    times = [first_menu_frame(server.url + "site/", logs) for _ in range(FIRST_FRAME_RUNS)]
-    median = statistics.median(times)
-    print(f"first menu frame: median {median:.2f} s of "
-          f"{', '.join(f'{t:.2f}' for t in times)} (budget {FIRST_FRAME_BUDGET:.1f} s)")
-    if median > FIRST_FRAME_BUDGET:
-        failed.append("first frame")
+    start_budgets(server, logs, failed)
 
     meter = Meter()
     plain = Server(site, metered_handler(meter))
@@ -239,6 +399,7 @@ def main():
             failed.append(f"first visit on {name}")
         if paint_budget and painted > paint_budget:
             failed.append(f"first paint on {name}")
+    lighthouse_budget(server, bare_site.url, failed)
     plain.stop()
     bare_site.stop()
     bare_dir.cleanup()
@@ -261,6 +422,10 @@ def main():
     if menu > CPU_BUDGET * bare or play > CPU_BUDGET * bare:
         failed.append("CPU")
 
+    return report(server, failed)
+
+
+def report(server, failed):
     server.stop()
     if failed:
         print("over budget: " + ", ".join(failed))

@@ -158,6 +158,7 @@ if(KREL_TESTS)
                 test_web_touch.Portrait test_web_editor.EditorPainting
                 test_web_editor.EditorKeyboard test_web_editor.EditorPhone
                 test_web_editor.EditorShippedLevels test_web_editor.EditorOffline
+                test_web_editor.EditorRulesModule test_web_editor.EditorLayout
                 test_web_keep.HandOff
                 test_web_keep.Keep)
     string(REGEX REPLACE "^.*\\." "" name ${group})
@@ -175,4 +176,12 @@ if(KREL_TESTS)
     COMMAND ${KREL_NODE} ${PROJECT_SOURCE_DIR}/tests/e2e/levelrules_node.js ${KREL_WEB_SITE}
       ${PROJECT_SOURCE_DIR}/levels ${KREL_RUN_DIR})
   set_tests_properties(web.LevelRules PROPERTIES TIMEOUT 120 LABELS web)
+  # The zip free of what would make another build's differ (tests/package/test_repro.py).
+  add_test(NAME web.ReproducibleZip
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_repro.ShippedZip
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/package)
+  set_tests_properties(web.ReproducibleZip PROPERTIES
+    ENVIRONMENT "KREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KREL_VERSION=${PROJECT_VERSION};KREL_ZIP=${KREL_ZIP};KREL_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    TIMEOUT 120
+    LABELS web)
 endif()

@@ -3,8 +3,9 @@ set(KREL_DEPS_FOR Windows)
 include(${CMAKE_CURRENT_LIST_DIR}/VendoredDeps.cmake)
 
 # Every program needs no DLL beyond Windows' own: the C++ run-time, libgcc and
-# winpthreads go inside it. A release carries no symbols.
-add_link_options(-static $<$<CONFIG:Release>:-s>)
+# winpthreads go inside it. A release carries no symbols, and no link time in its
+# header: the same source gives the same exe.
+add_link_options(-static $<$<CONFIG:Release>:-s> -Wl,--no-insert-timestamp)
 
 include(${CMAKE_CURRENT_LIST_DIR}/HostTools.cmake)
 

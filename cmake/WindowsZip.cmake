@@ -16,6 +16,7 @@ krel_copy_vendored_licences(${STAGE}/licences
 # What the toolchain links in statically, as its Debian packages give the notices.
 file(COPY_FILE ${MINGW_LICENCE} ${STAGE}/licences/mingw-w64.txt)
 file(COPY_FILE ${GCC_LICENCE} ${STAGE}/licences/GCC-runtime.txt)
+krel_copy_game_licence(${STAGE} LICENSE.txt CRLF)
 # Windows' own editor shows the text with CR LF line ends.
 file(READ ${README} text)
 string(REPLACE "\n" "\r\n" text "${text}")

@@ -1,5 +1,5 @@
 # What both release zips do (their cmake -P scripts include this): the notices of the
-# vendored libraries built in, and packing with a fixed time stamp, so that the same
+# vendored libraries built in and the game's licence, and packing so that the same
 # files always give the same zip.
 
 # Copies the notice of each vendored library into `dest`; "from:to" pairs in ARGN add
@@ -20,11 +20,38 @@ function(krel_copy_vendored_licences dest)
   endforeach()
 endfunction()
 
-# Packs the entries in ARGN, paths relative to `dir`, into `zip`.
+# The game's own licence, as `name` in `dest`; with CRLF set, with the line ends
+# Windows' own editor shows.
+function(krel_copy_game_licence dest name)
+  file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../LICENSE text)
+  if(ARGN STREQUAL "CRLF")
+    string(REPLACE "\n" "\r\n" text "${text}")
+  endif()
+  file(WRITE ${dest}/${name} "${text}")
+endfunction()
+
+# Packs the files under `dir` (only those in its folder ARGN, if given) into `zip`, paths
+# relative to `dir`, as the same files always give the same zip:
+# in sorted order, with the source's time (in UTC, as zip keeps local times) and the
+# same modes whatever the builder's umask. Folders get no entries of their own.
 function(krel_pack_zip zip dir)
+  include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SourceDate.cmake)
+  krel_source_date_epoch(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.. epoch)
+  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+  string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC)
+  set(root ${dir})
+  if(ARGN)
+    set(root ${dir}/${ARGN})
+  endif()
+  file(CHMOD_RECURSE ${root} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+      WORLD_READ WORLD_EXECUTE)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE ${dir} ${root}/*)
+  list(SORT entries)
   file(REMOVE ${zip})
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${ARGN}
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+      ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=${mtime} ${entries}
     WORKING_DIRECTORY ${dir} RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "Packing ${zip} failed")

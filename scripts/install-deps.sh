@@ -3,7 +3,8 @@
 #   install-deps.sh build     compiler, CMake and the libraries and font the game uses
 #   install-deps.sh check     build, plus what the unit suites and the linters need (make check)
 #   install-deps.sh test      build, plus every test suite's tools
-#   install-deps.sh bench     build, plus the benchmark's X server and screenshots
+#   install-deps.sh bench     build, plus the benchmark's X server and screenshots, and
+#                             Lighthouse for the page's bench (bench/package-lock.json)
 #   install-deps.sh package   build, plus the Debian packaging tools
 #   install-deps.sh fuzz      build, plus clang and its libFuzzer
 #   install-deps.sh windows   build, plus the mingw-w64 cross compiler and Wine
@@ -45,8 +46,9 @@ test=(
   "${xserver[@]}"
   "${wayland[@]}"
 )
-bench=("${xserver[@]}" "${wayland[@]}")
-package=(dpkg-dev file appstream desktop-file-utils groff-base)
+bench=("${xserver[@]}" "${wayland[@]}" nodejs chromium)
+# lintian: Debian's own checker passes the package (tests/package).
+package=(dpkg-dev file appstream desktop-file-utils groff-base lintian)
 # clang, and the run-time libraries that hold its libFuzzer (-fsanitize=fuzzer); the
 # seed corpora are written by a script.
 fuzz=(clang libclang-rt-14-dev python3)
@@ -127,5 +129,16 @@ if printf '%s\n' "${packages[@]}" | grep -qx nodejs; then
     echo "Installing the linters from npm (package-lock.json)"
     (cd "$top" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
     cp "$top/package-lock.json" "$stamp"
+  fi
+fi
+# The page's bench audits it with Lighthouse, at the version bench/package-lock.json pins,
+# into bench/node_modules, run on Debian's node and chromium.
+if [[ " $* " == *" bench "* ]]; then
+  benchdir=$(cd "$(dirname "$0")/../bench" && pwd)
+  stamp=$benchdir/node_modules/.krel-package-lock.json
+  if ! cmp -s "$benchdir/package-lock.json" "$stamp"; then
+    echo "Installing Lighthouse from npm (bench/package-lock.json)"
+    (cd "$benchdir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$benchdir/package-lock.json" "$stamp"
   fi
 fi

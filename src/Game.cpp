@@ -5,6 +5,7 @@
 #include "common/Input.h"
 #include "game/Play.h"
 #include "game/Session.h"
+#include "os/Sleep.h"
 #include "presentation/Layout.h"
 #include "shell/Controls.h"
 #include "shell/Events.h"
@@ -17,19 +18,26 @@ const char* const kTitle = "Krel";
 
 Game::Game(GameEnvironment env)
     : env_(std::move(env)), timer_(env_.clock), controls_(env_.keyboard, env_.pads) {
-  pictures_.LoadFrom(env_.assetDir);
+  // Each picture and sound a step of its own: their conversions are the start's
+  // largest costs in the browser.
+  const auto stepDone = [](const std::string& file) { StartStepDone(file.c_str()); };
+  pictures_.LoadFrom(env_.assetDir, stepDone);
   sounds_.LoadFrom(env_.assetDir);
   panel_ = std::make_unique<StatusPanel>(env_.timeFormat, env_.now);
+  StartStepDone("face");
   state_.firstLevel = env_.firstLevel;
   state_.singleLevel = env_.singleLevel;
   timer_.onTick = [this] { Tick(); };
   // Loading has finished: the timer starts and the sound device opens.
   timer_.Start();
   if (env_.openSound) soundDevice_.Open();
-  sounds_.Attach(soundDevice_);
+  StartStepDone("audio");
+  sounds_.Attach(soundDevice_, stepDone);
 }
 
 void Game::Show() {
+  // No step ends between the window and its first frame: SDL must not see the page
+  // between them (on a phone it took the page's size for its window).
   display_ = env_.makeDisplay();
   screen_ = std::make_unique<Screen>(*display_, pictures_, *panel_,
                                      [this] { return timer_.FrameRate(); });

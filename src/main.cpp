@@ -8,6 +8,7 @@
 
 #include "CommandLine.h"
 #include "Program.h"
+#include "os/Sleep.h"
 #include "os/System.h"
 #include "shell/DrawnDialogs.h"
 #include "shell/Gamepads.h"
@@ -60,6 +61,7 @@ int Run(const krel::Options& options) {
                     "Application Error");
     return 1;
   }
+  krel::StartStepDone("SDL");
 
   krel::Gamepads pads;
   krel::GameEnvironment env;

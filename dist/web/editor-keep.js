@@ -51,11 +51,25 @@
       return undefined; // unreadable, or storage refused
     }
   }
+  function storedLength(key) {
+    try {
+      return (localStorage.getItem(key) || '').length;
+    } catch {
+      return 0;
+    }
+  }
+  const { isolated, shortName } = editor;
+  const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
   function start(rules) {
     const encode = ({ level, cells }) => rules.encodeLink(level, cells);
+    // Words for the player once, after the level the page opens with is on the field.
+    const notes = [];
 
-    // --- Play: the game page takes the level through the tab's own storage.
+    // --- Play: the game page takes the level through the tab's own storage, and only
+    // a level that keeps every rule: the game has no way out of one with nothing to
+    // eat or no exit. One the planner found no win for may still be played.
+    const brokenRules = (level, cells) => rules.check(level, cells).length;
     function play(level, cells) {
       const back = address('edit', rules.encodeLink(level, cells));
       try {
@@ -70,6 +84,13 @@
     }
     function playCurrent() {
       const { level, cells } = editor.level();
+      const broken = brokenRules(level, cells);
+      if (broken) {
+        editor.say(`Not played: this level breaks ${plural(broken, 'rule', 'rules')}, listed ` +
+                   'under the verdict. The game can only play a level that keeps them all.',
+                   'error');
+        return;
+      }
       if (play(level, cells)) location.assign(new URL('index.html#play', location.href).href);
     }
 
@@ -133,14 +154,36 @@
       picker.value = '';
       if (file) openFile(file.name, new Uint8Array(await file.arrayBuffer()));
     };
+    // A .lev holds no level number, and each number starts the snake elsewhere: where
+    // the chosen one starts it on a deadly cell, the numbers that would not are offered.
+    const startTags = ['start-earth', 'start-room'];
+    const startUnsafe = (level, cells) =>
+      rules.check(level, cells).some((p) => startTags.includes(p.tag));
+    function startHint(fileName, level, cells) {
+      if (!startUnsafe(level, cells)) return;
+      const safe = [];
+      for (let n = 1; n <= 10; n++) if (!startUnsafe(n, cells)) safe.push(n);
+      const file = isolated(fileName);
+      if (!safe.length) {
+        editor.say(`${file} holds no level number, and at no number does the snake start ` +
+                   'safely on it.', 'error');
+        return;
+      }
+      editor.say(`${file} holds no level number: at level ${level} the snake starts on a deadly ` +
+                 `cell. It starts safely at level ${safe.join(', ')}.`, 'error',
+                 safe.map((n) => ({ label: `Use level ${n}`, run: () => editor.setLevel(n) })));
+    }
+
     function openFile(fileName, bytes) {
-      const refuse = (why) => editor.say(`${fileName} was not opened: ${why}`, 'error');
+      const refuse = (why) => editor.say(`${isolated(fileName)} was not opened: ${why}`, 'error');
       if (bytes.length > BIGGEST_FILE) return refuse('it is far too large to be a level.');
       const title = fileName.replace(/\.[^.]*$/, '');
       if (/\.lev$/i.test(fileName) || bytes.includes(0)) {
         const read = rules.readLev(bytes);
         if (read.error) return refuse(read.error);
-        return editor.load({ level: editor.level().level, cells: read.cells, name: title });
+        const level = editor.level().level;
+        editor.load({ level, cells: read.cells, name: title });
+        return startHint(fileName, level, read.cells);
       }
       let text;
       try {
@@ -155,12 +198,29 @@
     }
 
     // --- The player's levels, kept in the browser.
+    // What cannot be read is dropped, and said once: the list is written back without it.
     let saved = stored(LEVELS);
+    const keptText = storedLength(LEVELS);
     if (saved !== null && !Array.isArray(saved)) {
-      editor.say('The levels kept in this browser could not be read.', 'error');
+      notes.push(`The levels kept in this browser could not be read (${keptText} characters of ` +
+                 'something else); they were dropped.');
+      saved = [];
+      store(LEVELS, saved);
+    } else if (Array.isArray(saved)) {
+      const readable = saved.filter((e) => e && typeof e.name === 'string' &&
+                                           typeof e.code === 'string' && e.name.trim());
+      if (readable.length < saved.length) {
+        const dropped = saved.length - readable.length;
+        notes.push(`${plural(dropped, 'entry', 'entries')} of the ${saved.length} in the levels ` +
+                   `kept in this browser could not be read and ${dropped === 1 ? 'was' : 'were'} ` +
+                   'dropped.');
+        saved = readable;
+        store(LEVELS, saved);
+      }
+      saved = saved.map((e) => ({ ...e, name: shortName(e.name) }));
+    } else {
+      saved = [];
     }
-    saved = (Array.isArray(saved) ? saved : [])
-      .filter((e) => e && typeof e.name === 'string' && typeof e.code === 'string');
     const nameInput = el('input', { id: 'keep-name', placeholder: 'Save as…', maxLength: 60,
                                     style: 'flex: 1; min-width: 0' });
     const list = el('ul', { id: 'keep-list',
@@ -178,14 +238,16 @@
             saved = rest;
             drawList();
           }
-        }, `Delete ${entry.name}`);
-        return el('li', { className: 'row', style: 'margin-bottom: 4px' },
-          button(entry.name, () => openSaved(entry), `Open ${entry.name}`), remove);
+        }, `Delete ${isolated(entry.name)}`);
+        const open = button('', () => openSaved(entry), `Open ${isolated(entry.name)}`);
+        open.append(el('bdi', { textContent: entry.name }));
+        return el('li', { className: 'row', style: 'margin-bottom: 4px' }, open, remove);
       }));
     }
     function saveCurrent() {
       const current = editor.level();
-      const name = nameInput.value.trim() || current.name.trim() || `level-${current.level}`;
+      const name = shortName(nameInput.value.trim() || current.name.trim() ||
+                             `level-${current.level}`);
       const entry = { name, level: current.level, code: encode(current) };
       const rest = saved.filter((e) => e.name !== name);
       const next = [...rest, entry].sort((a, b) => a.name.localeCompare(b.name));
@@ -194,28 +256,31 @@
       saved = next;
       nameInput.value = '';
       drawList();
-      editor.say(replaced ? `Saved “${name}” over the one before.` : `Saved “${name}”.`,
-                 'info');
+      editor.say(replaced ? `Saved “${isolated(name)}” over the one before.` :
+        `Saved “${isolated(name)}”.`, 'info');
     }
     function openSaved(entry) {
       const read = rules.decodeLink(entry.code);
       if (read.error) {
-        return editor.say(`“${entry.name}” could not be read: ${read.error}`, 'error');
+        return editor.say(`“${isolated(entry.name)}” could not be read: ${read.error}`, 'error');
       }
       editor.load({ level: read.level, cells: read.cells, name: entry.name });
     }
 
     // --- Links arriving: in the address the page opened with, or pasted into it later.
-    function openLink() {
+    // At the page's start a refusal waits for the level restored in the link's stead.
+    function openLink(atStart = false) {
       const m = /^#(edit|play)=(.*)$/s.exec(location.hash);
       if (!m) return false;
       history.replaceState(null, '', location.pathname + location.search);
       const read = rules.decodeLink(m[2]);
       if (read.error) {
-        editor.say(read.error, 'error');
+        if (atStart) notes.push(read.error);
+        else editor.say(read.error, 'error');
         return false;
       }
-      if (m[1] === 'play' && play(read.level, read.cells)) {
+      const broken = m[1] === 'play' ? brokenRules(read.level, read.cells) : 0;
+      if (m[1] === 'play' && !broken && play(read.level, read.cells)) {
         location.replace(new URL('index.html#play', location.href).href);
         return true;
       }
@@ -223,15 +288,46 @@
       const last = stored(CURRENT);
       const name = last && last.code === m[2] && typeof last.name === 'string' ? last.name : '';
       editor.load({ level: read.level, cells: read.cells, name });
+      if (broken) {
+        editor.say(`This link's level was not played: it breaks ${plural(broken, 'rule', 'rules')}` +
+                   ', listed under the verdict. Mend them here, then press Play.', 'error');
+      }
       return true;
     }
     function restore() {
       const last = stored(CURRENT);
-      if (!last || typeof last.code !== 'string') return;
-      const read = rules.decodeLink(last.code);
-      if (read.error) return;
+      if (last === null) return;
+      const read = last && typeof last.code === 'string' ? rules.decodeLink(last.code) : null;
+      if (!read || read.error) {
+        // Never the player's doing: a later visit writes over it anyway.
+        notes.push(`The level left in this browser last time could not be read ` +
+                   `(${storedLength(CURRENT)} characters); it was dropped.`);
+        try {
+          localStorage.removeItem(CURRENT);
+        } catch {
+          // storage refused: nothing was kept to drop
+        }
+        return;
+      }
       editor.load({ level: read.level, cells: read.cells, name: String(last.name || '') });
     }
+
+    // --- The shipped levels, packed into the rules module, to start from.
+    const shippedList = /** @type {HTMLSelectElement} */ (document.getElementById('shipped'));
+    for (let n = 1; n <= 10; n++) {
+      const level = rules.shipped(n);
+      if (!level.error) shippedList.append(new Option(`${n}: ${level.name}`, String(n)));
+    }
+    shippedList.disabled = false;
+    shippedList.addEventListener('change', () => {
+      const n = Number(shippedList.value);
+      shippedList.value = '';
+      const level = rules.shipped(n);
+      if (level.error) return editor.say(level.error, 'error');
+      editor.load(level);
+      editor.say(`Level ${n}, “${isolated(level.name)}”, as it ships: change it, then save ` +
+                 'or share it as your own.', 'info');
+    });
 
     keep.append(
       el('div', { className: 'row' },
@@ -247,8 +343,9 @@
         list));
     drawList();
 
-    if (!openLink()) restore();
-    addEventListener('hashchange', openLink);
+    if (!openLink(true)) restore();
+    if (notes.length) editor.say(notes.join(' '), 'error');
+    addEventListener('hashchange', () => openLink());
     editor.onChange(() => {
       const { level, cells, name } = editor.level();
       store(CURRENT, { level, code: rules.encodeLink(level, cells), name });

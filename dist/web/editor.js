@@ -20,6 +20,13 @@
   const STROKE_CHECK_MS = 80;
   // A replay of the proof lasts about this long, however many moves it has.
   const REPLAY_SECONDS = 15;
+  // The verdict lists this many broken rules, and counts the rest, so the buttons
+  // under it stay in sight; the red frames on the field show every one.
+  const LISTED_PROBLEMS = 4;
+  // A rules module that has not answered by then is said to be slow.
+  const RULES_SLOW_MS = 8000;
+  // A level's name, wherever it comes from, as the name field takes it.
+  const NAME_LENGTH = 60;
 
   const $ = (id) => document.getElementById(id);
   const canvas = /** @type {HTMLCanvasElement} */ ($('field'));
@@ -53,11 +60,29 @@
     return { level: state.level, cells: state.cells.slice(), name: state.name };
   }
 
-  function say(text, kind = 'info') {
+  // One message at a time, gone with the next change; actions are its buttons:
+  // [{label, run}].
+  function say(text, kind = 'info', actions = []) {
     const line = $('message');
-    line.textContent = text || '';
+    line.replaceChildren(text || '', ...actions.map(({ label, run }) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.addEventListener('click', run);
+      return b;
+    }));
     line.className = kind === 'error' ? 'error' : '';
   }
+
+  // At most NAME_LENGTH characters, never half of one; shown, names are isolated
+  // (bdi, or the isolate marks in a sentence) so no name turns the page's text round.
+  function shortName(name) {
+    const text = String(name || '');
+    if (text.length <= NAME_LENGTH) return text;
+    const cut = text.slice(0, NAME_LENGTH);
+    return /[\uD800-\uDBFF]$/.test(cut) ? cut.slice(0, -1) : cut;
+  }
+  const isolated = (name) => `\u2068${name}\u2069`;
 
   // Drawing. The canvas has a pixel per device pixel, so the tiles, scaled by whole
   // cells with no smoothing, stay sharp at any size.
@@ -175,6 +200,7 @@
 
   // After every change: counters, tools, drawing, the verdict, and whoever listens.
   function changed(took) {
+    say('');
     /** @type {HTMLSelectElement} */ ($('level-number')).value = String(state.level);
     const name = /** @type {HTMLInputElement} */ ($('level-name'));
     if (name.value !== state.name) name.value = state.name;
@@ -217,7 +243,9 @@
     const v = $('verdict');
     v.dataset.state = stateName;
     $('verdict-title').textContent = title;
-    $('problems').replaceChildren(...items.map((item) => {
+    // Four and a count, not five and "1 more".
+    const listed = items.length > LISTED_PROBLEMS + 1 ? items.slice(0, LISTED_PROBLEMS) : items;
+    const lines = listed.map((item) => {
       const li = document.createElement('li');
       if (item.tag) {
         const code = document.createElement('code');
@@ -226,7 +254,14 @@
       }
       li.append(item.message);
       return li;
-    }));
+    });
+    if (listed.length < items.length) {
+      const more = document.createElement('li');
+      more.className = 'more';
+      more.textContent = `and ${items.length - listed.length} more, framed in red on the field`;
+      lines.push(more);
+    }
+    $('problems').replaceChildren(...lines);
     $('watch').hidden = stateName !== 'won';
   }
 
@@ -360,6 +395,7 @@
   // Painting. A stroke runs from a press to its release; a drag paints every cell the
   // pointer crossed, however fast it went.
   let stroke = null;
+  let pressing = false;  // the pointer gives the focus: no keyboard cursor for it
 
   function cellAt(e) {
     const r = canvas.getBoundingClientRect();
@@ -393,8 +429,11 @@
   canvas.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || stroke) return;
     e.preventDefault();
+    pressing = true;
     canvas.focus({ preventScroll: true });
+    pressing = false;
     cursor = null;
+    delete canvas.dataset.cursor;
     canvas.setPointerCapture(e.pointerId);
     const at = cellAt(e);
     stroke = beginStroke();
@@ -454,13 +493,23 @@
   // The keyboard: the arrows move a cursor over the field, Space or Enter paints (or
   // fills) under it; the kind keys, B for fill, and the undo keys work anywhere but in
   // the name.
-  canvas.addEventListener('focus', () => draw());
+  // The cursor shows as soon as the field has the focus, above the snake's head,
+  // where the snake sets off: Space paints there at once.
+  function startCursor() {
+    if (cursor) return;
+    cursor = snake.length ? { x: snake[0].x, y: Math.max(1, snake[0].y - 1) } : { x: SIDE / 2, y: SIDE / 2 };
+    canvas.dataset.cursor = `${cursor.x},${cursor.y}`;
+  }
+  canvas.addEventListener('focus', () => {
+    if (!stroke && !pressing) startCursor();
+    draw();
+  });
   canvas.addEventListener('blur', () => draw());
   canvas.addEventListener('keydown', (e) => {
     const step = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] }[e.key];
     if (step) {
       e.preventDefault();
-      if (!cursor) cursor = { x: snake.length ? snake[0].x : SIDE / 2, y: snake.length ? snake[0].y - 1 : SIDE / 2 };
+      if (!cursor) startCursor();
       else {
         cursor = { x: Math.min(SIDE, Math.max(1, cursor.x + step[0])),
                    y: Math.min(SIDE, Math.max(1, cursor.y + step[1])) };
@@ -469,7 +518,7 @@
       draw();
     } else if ((e.key === ' ' || e.key === 'Enter') && !e.ctrlKey && !e.altKey && !e.metaKey) {
       e.preventDefault();
-      if (!cursor) return;
+      if (!cursor) startCursor();
       const s = beginStroke();
       s.changed = filling ? fill(cursor.x, cursor.y) : paint(cursor.x, cursor.y);
       endStroke(s, e.timeStamp);
@@ -496,12 +545,28 @@
   });
 
   // The panel.
+  // The tool bar is one Tab stop, the chosen kind's button; the arrows, Home and End
+  // choose among the kinds there.
   function choose(k) {
     kind = k;
-    for (const b of $('tools').children) {
-      b.setAttribute('aria-pressed', String(Number(b.getAttribute('data-kind')) === k));
+    for (const b of /** @type {HTMLCollectionOf<HTMLElement>} */ ($('tools').children)) {
+      const chosen = Number(b.getAttribute('data-kind')) === k;
+      b.setAttribute('aria-pressed', String(chosen));
+      b.tabIndex = chosen ? 0 : -1;
     }
   }
+
+  $('tools').addEventListener('keydown', (e) => {
+    if (e.altKey || e.ctrlKey || e.metaKey) return;
+    const at = KINDS.findIndex((k) => k.kind === kind);
+    const to = { ArrowLeft: at - 1, ArrowUp: at - 1, ArrowRight: at + 1, ArrowDown: at + 1,
+                 Home: 0, End: KINDS.length - 1 }[e.key];
+    if (to === undefined) return;
+    e.preventDefault();
+    const next = KINDS[(to + KINDS.length) % KINDS.length].kind;
+    choose(next);
+    /** @type {HTMLElement} */ ($('tools').querySelector(`[data-kind="${next}"]`)).focus();
+  });
 
   function setFill(on) {
     filling = on;
@@ -526,12 +591,7 @@
     choose(kind);
     const number = /** @type {HTMLSelectElement} */ ($('level-number'));
     for (let n = 1; n <= 10; n++) number.append(new Option(String(n), String(n)));
-    number.addEventListener('change', () => {
-      stopReplay();
-      remember(copy());
-      state.level = Number(number.value);
-      changed();
-    });
+    number.addEventListener('change', () => setLevel(Number(number.value)));
     $('level-name').addEventListener('input', (e) => {
       state.name = /** @type {HTMLInputElement} */ (e.target).value;
       for (const fn of listeners) fn();
@@ -555,25 +615,50 @@
     remember({ ...copy(), named: true });
     state.level = n;
     state.cells = cells.slice();
-    state.name = level.name || '';
+    state.name = shortName(level.name);
+    changed();
+  }
+
+  // The level number alone, as the chooser sets it: one step to undo.
+  function setLevel(n) {
+    stopReplay();
+    remember(copy());
+    state.level = n;
     changed();
   }
 
   buildPanel();
-  const drawn = loadTiles().then(() => {
-    fit();
-    new ResizeObserver(fit).observe($('stage'));
+  // Sized before the tiles come, so nothing moves when they do.
+  fit();
+  new ResizeObserver(fit).observe($('stage'));
+  const drawn = loadTiles().then(fit);
+  // The rules' script or its wasm may be missing, cut or refused: the module then
+  // fails, and the player hears why. One that is only slow to come is waited for, but
+  // not in silence.
+  const tryAgain = { label: 'Try again', run: () => location.reload() };
+  const rulesLoaded = Promise.resolve().then(() => {
+    if (typeof loadLevelRules !== 'function' || typeof KrelRulesModule !== 'function') {
+      throw new Error('The rules script (rules.js) did not load.');
+    }
+    return loadLevelRules();
   });
-  const rulesLoaded = typeof loadLevelRules === 'function'
-    ? loadLevelRules()
-    : Promise.reject(new Error('the rules script did not load'));
+  const slow = setTimeout(() => {
+    showVerdict('slow', 'The rules have not loaded yet…');
+    say('The rules (rules.wasm) are slow to come: the connection may be slow or gone. ' +
+        'The page goes on waiting.', 'error', [tryAgain]);
+  }, RULES_SLOW_MS);
   const ready = Promise.all([drawn, rulesLoaded]).then(([, r]) => {
+    clearTimeout(slow);
     rules = r;
     window.krelEditor.rules = r;
     changed();
   }, (e) => {
-    showVerdict('failed', 'The rules could not be loaded: reload the page to try again.');
-    say(String(e.message || e), 'error');
+    clearTimeout(slow);
+    showVerdict('failed', 'The rules could not be loaded, so the editor can\'t check or keep a level.');
+    // The module's own words (an abort's) mean nothing to a player.
+    const why = e instanceof Error && e.message.startsWith('The rules script') ? e.message
+      : 'The rules (rules.wasm) did not load, or came damaged.';
+    say(`${why} The connection may have dropped.`, 'error', [tryAgain]);
     countCells();
     throw e;
   });
@@ -593,6 +678,9 @@
     rules: null,
     level: copy,
     load,
+    setLevel,
+    shortName,
+    isolated,
     onChange: (fn) => listeners.push(fn),
     say,
   };

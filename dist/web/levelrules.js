@@ -73,6 +73,11 @@ globalThis.loadLevelRules = function loadLevelRules() {
         if (read.level !== undefined) level.level = read.level;
         return level;
       },
+      // A shipped level as it ships: {level, cells, name}, or {error}.
+      shipped(level) {
+        const read = json(m._krel_rules_shipped(level, cellsOut));
+        return read.error ? { error: read.error } : { level: read.level, cells: takeCells(), name: read.name };
+      },
       prove: (level, cells) => json(m._krel_rules_prove(level, putCells(cells))),
     };
   });

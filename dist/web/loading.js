@@ -8,7 +8,8 @@
   // What each file weighs, for the bar: a host may send no length, or the length of
   // what it compressed on the wire.
   const SIZES = JSON.parse('@FILE_SIZES@');
-  // A connection that sends nothing for this long has died without saying so.
+  // A connection that sends nothing for this long has died without saying so; the page
+  // (index.html) names a quiet server long before this.
   const STALL_MS = 20000;
   const body = document.body;
   const bar = document.getElementById('bar');
@@ -62,6 +63,7 @@
     } catch (e) {
       throw new LoadFailure(`The server could not be reached for ${name}: check the connection.`);
     }
+    krelLoading.heard();
     if (!response.ok) throw new LoadFailure(`${name} is missing on the server (HTTP ${response.status}).`);
     const reader = response.body.getReader();
     const raw = [];
@@ -88,6 +90,7 @@
           controller.close();
           return;
         }
+        krelLoading.heard();
         raw.push(chunk.value);
         received[name] += chunk.value.length;
         showProgress();
@@ -137,9 +140,18 @@
     }
     // The game's script runs as soon as it and the package are in, while the wasm,
     // the largest, still comes and compiles; the game waits for it to instantiate.
+    krelLoading.heard();
     const [scriptName, wasmName, dataName] = PARTS;
     const wasm = part(wasmName);
     wasm.catch(() => {});
+    // The browser's audio wakes slowly, on the main thread (most of a second on a busy
+    // machine): woken after the first paint while the files still come, not inside the
+    // game's start. SDL takes up the context it finds.
+    requestAnimationFrame(() => setTimeout(() => {
+      if (typeof AudioContext === 'function' && !Module.SDL2) {
+        Module.SDL2 = { audioContext: new AudioContext() };
+      }
+    }));
     const [script, data] = (await Promise.all([part(scriptName), part(dataName)])).map((p) => p.made);
     Module.getPreloadedPackage = () => data;
     Module.instantiateWasm = (imports, done) => {
@@ -155,12 +167,19 @@
       return {};
     };
     Module.onAbort = (what) => fail(new LoadFailure(`The game stopped: ${what}`));
-    Module.postRun.push(() => body.classList.add('ready'));
+    // The cover goes with the game's first frame: the start hands the browser its turn
+    // between its steps, and the page would show a black canvas in them.
+    addEventListener('krelstartstep', (e) => {
+      if (/** @type {CustomEvent} */ (e).detail === 'first frame') body.classList.add('ready');
+    });
     started = true;
     const tag = document.createElement('script');
     tag.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
     body.appendChild(tag);
-    Promise.all(PARTS.map(part)).then((parts) => keep(parts.map((p) => p.raw)), () => {});
+    Promise.all(PARTS.map(part)).then((parts) => {
+      krelLoading.done();
+      keep(parts.map((p) => p.raw));
+    }, () => {});
   }
 
   function fail(error) {

@@ -7,20 +7,28 @@
   const body = document.body;
   const WIDTH = 800;
   const HEIGHT = 600;
-  // SDL sizes the canvas from its CSS size when it makes its window; the page scales
-  // it only after that, so the canvas keeps the frame's own pixels.
+  // SDL sizes the canvas from its CSS size as it makes its window and its first frame;
+  // the page scales it only after that frame, so the canvas keeps the frame's own
+  // pixels. Its corner is in place from the start, so the canvas does not move as the
+  // loading cover goes with that frame.
   let windowMade = false;
 
   function fit() {
-    if (!windowMade) return;
     const scale = Math.min(innerWidth / WIDTH, innerHeight / HEIGHT);
     const w = Math.floor(WIDTH * scale);
     const h = Math.floor(HEIGHT * scale);
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
     canvas.style.left = Math.floor((innerWidth - w) / 2) + 'px';
     canvas.style.top = Math.floor((innerHeight - h) / 2) + 'px';
+    if (!windowMade) return;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
   }
+  fit();
+  addEventListener('krelstartstep', (e) => {
+    if (/** @type {CustomEvent} */ (e).detail !== 'first frame') return;
+    windowMade = true;
+    fit();
+  });
   // SDL would resize a resizable window's canvas to the browser's size and blank it:
   // the page alone answers a resize. Registered before the game's script runs, so
   // this listener is the first.
@@ -73,10 +81,6 @@
     canvas,
     arguments: ['--window'],
     preRun: [],
-    postRun: [() => {
-      windowMade = true;
-      fit();
-    }],
     onExit: () => {
       krelFullScreen.leave();
       body.classList.add('ended');

@@ -46,8 +46,25 @@ worker.addEventListener('message', (e) => {
   if (e.data === 'keep the editor') e.waitUntil(keepMissing(EDITOR).catch(() => {}));
 });
 
+// The end page's "Make a level", offline, before the editor was ever opened: its
+// files are not kept yet, and the browser's own error page would say nothing useful.
+const EDITOR_NOT_KEPT = '<!DOCTYPE html><html lang="en"><meta charset="utf-8">' +
+  '<meta name="viewport" content="width=device-width, initial-scale=1">' +
+  '<title>Krel: level editor</title><link rel="icon" href="krel.svg" type="image/svg+xml">' +
+  '<body style="background: #111; color: #ddd; font: 16px sans-serif; padding: 2em">' +
+  '<h1 style="color: #8ceb80; font-size: 22px">The level editor is not here yet</h1>' +
+  '<p id="editor-not-kept">The level editor needs one visit with a network: it keeps its ' +
+  'files then, and works without one after that.</p>' +
+  '<p><a href="editor.html" style="color: #8ceb80">Try again</a> · ' +
+  '<a href="./" style="color: #8ceb80">Back to the game</a></p></body></html>';
+
 worker.addEventListener('fetch', (e) => {
   if (e.request.method !== 'GET') return;
   e.respondWith(caches.match(e.request, { ignoreSearch: true })
-    .then((kept) => kept || fetch(e.request)));
+    .then((kept) => kept || fetch(e.request).catch((error) => {
+      if (e.request.mode !== 'navigate' || !/\/editor\.html$/.test(new URL(e.request.url).pathname)) {
+        throw error;
+      }
+      return new Response(EDITOR_NOT_KEPT, { headers: { 'Content-Type': 'text/html; charset=utf-8' } });
+    })));
 });

@@ -10,4 +10,11 @@ namespace krel {
 // (SleepThread.cpp, SleepWeb.cpp).
 void SleepUntil(std::chrono::steady_clock::time_point due);
 
+// The end of one step of the start. In the browser the start would otherwise be one
+// task that freezes the page for its whole length: each step hands the browser its
+// turn before the next, and is measured as a user timing, "krel start: <step>", from
+// the end of the step before (the first from the program's start); the page hears of
+// each by a "krelstartstep" event. Nothing on the desktop.
+void StartStepDone(const char* step);
+
 }  // namespace krel

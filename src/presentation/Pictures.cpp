@@ -7,7 +7,8 @@
 
 namespace krel {
 
-void Pictures::LoadFrom(const std::string& dir) {
+void Pictures::LoadFrom(const std::string& dir,
+                        const std::function<void(const std::string&)>& afterEach) {
   for (const Picture id : kAllPictures) {
     const std::string path = dir + "/" + FileOf(id);
     SurfacePtr loaded(SDL_LoadBMP(path.c_str()));
@@ -18,6 +19,7 @@ void Pictures::LoadFrom(const std::string& dir) {
     SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
     SDL_SetColorKey(converted.get(), SDL_FALSE, 0);
     items_[static_cast<std::size_t>(id)] = std::move(converted);
+    if (afterEach) afterEach(FileOf(id));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "game/AssetIds.h"
@@ -11,8 +12,10 @@ namespace krel {
 // The twelve pictures.
 class Pictures {
  public:
-  // Loads every picture from `dir`. Throws GameError when one cannot be loaded.
-  void LoadFrom(const std::string& dir);
+  // Loads every picture from `dir`, calling `afterEach` with each file's name after it.
+  // Throws GameError when one cannot be loaded.
+  void LoadFrom(const std::string& dir,
+                const std::function<void(const std::string&)>& afterEach = nullptr);
 
   const SDL_Surface* Get(Picture id) const { return items_[static_cast<std::size_t>(id)].get(); }
 

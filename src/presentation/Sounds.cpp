@@ -49,12 +49,14 @@ void Sounds::LoadFrom(const std::string& dir) {
   }
 }
 
-void Sounds::Attach(SoundDevice& device) {
+void Sounds::Attach(SoundDevice& device, const std::function<void(const std::string&)>& afterEach) {
   device_ = &device;
   if (!device.IsOpen()) return;
-  for (Entry& e : items_) {
+  for (const Sound id : kAllSounds) {
+    Entry& e = items_[static_cast<std::size_t>(id)];
     e.chunk.reset(Mix_LoadWAV(e.path.c_str()));
     if (!e.chunk) throw GameError("Cannot load sound " + e.path + ": " + Mix_GetError());
+    if (afterEach) afterEach(FileOf(id));
   }
 }
 

@@ -42,8 +42,10 @@ class Sounds {
   // Records where every sound lies in `dir`; the samples are loaded once the device
   // is open. Throws GameError when a file is missing.
   void LoadFrom(const std::string& dir);
-  // Attaches the device and loads the samples when it is open.
-  void Attach(SoundDevice& device);
+  // Attaches the device and loads the samples when it is open, calling `afterEach` with
+  // each file's name after it.
+  void Attach(SoundDevice& device,
+              const std::function<void(const std::string&)>& afterEach = nullptr);
 
   // Plays nothing without a device.
   void PlaySound(Sound id);

@@ -90,12 +90,18 @@ SDL_Rect WindowDisplay::Placement(int w, int h) {
 void WindowDisplay::Show(const SDL_Surface* picture) {
   if (renderer_) {
     ShowThroughRenderer(picture);
-    return;
+  } else {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+    if (!screen) return;  // the window is going away; the next expose shows it again
+    Paint(picture, screen);
+    SDL_UpdateWindowSurface(window_.get());
   }
-  SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
-  if (!screen) return;  // the window is going away; the next expose shows it again
-  Paint(picture, screen);
-  SDL_UpdateWindowSurface(window_.get());
+  // The page's loading cover goes with the first frame the game drew (or its first
+  // box), not with the blank one a window event shows before it.
+  if (!shown_ && (picture != Surface() || DrawCount() > 0)) {
+    shown_ = true;
+    StartStepDone("first frame");
+  }
 }
 
 void WindowDisplay::ShowThroughRenderer(const SDL_Surface* picture) {

@@ -51,6 +51,7 @@ class WindowDisplay final : public Display {
   std::chrono::steady_clock::duration period_;
   std::chrono::steady_clock::time_point nextRefresh_{};
   SDL_Rect placed_{0, 0, kWidth, kHeight};
+  bool shown_ = false;
   // For each column of the placed frame, the frame's column it shows.
   std::vector<int> sourceColumn_;
 };

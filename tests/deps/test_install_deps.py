@@ -13,7 +13,7 @@ SCRIPT = os.path.join(SOURCE_DIR, "scripts", "install-deps.sh")
 # Tools that only the tests, the benchmark or the packaging use.
 NOT_FOR_PLAYERS = {"xvfb", "xdotool", "x11-utils", "x11-apps", "imagemagick", "openbox",
                    "weston", "python3", "clang-tidy", "googletest", "libgtest-dev", "dpkg-dev",
-                   "file", "appstream", "desktop-file-utils", "groff-base"}
+                   "file", "appstream", "desktop-file-utils", "groff-base", "lintian"}
 
 
 def listed(*groups):
@@ -46,7 +46,11 @@ class InstallGroups(unittest.TestCase):
                                         # the page's and the tests' linters
                                         "nodejs", "pyflakes3"}),
                               ("bench", {"xvfb", "weston", "python3"}),
-                              ("package", {"dpkg-dev", "appstream"}),
+                              ("package", {"dpkg-dev", "appstream", "lintian"}),
+                              # the three artifacts: cpack's tools, the cross compiler,
+                              # emscripten
+                              ("release", {"dpkg-dev", "g++-mingw-w64-x86-64-posix",
+                                           "emscripten", "zopfli"}),
                               # icoutils packs the exe's icon
                               ("windows", {"g++-mingw-w64-x86-64-posix", "icoutils", "wine"}),
                               # zopfli packs the page's gzip copies

@@ -167,13 +167,28 @@ class Server:
 class Meter:
     """What a host has sent, over every connection, and how a test makes it fail: past
     `cut_after` bytes it drops each connection in the middle of its file and refuses
-    new ones; `missing` names files it answers with 404."""
+    new ones; `missing` names files it answers with 404. A host gone quiet: past
+    `quiet_after` bytes it sends nothing more, and it holds the files `held` names
+    unanswered, until `answer()`; `last_sent` is the clock (time.monotonic) of its last
+    byte."""
 
     def __init__(self):
         self.lock = threading.Lock()
         self.sent = 0
         self.cut_after = None
         self.missing = set()
+        self.quiet_after = None
+        self.held = set()
+        self.last_sent = time.monotonic()
+        self.answering = threading.Event()
+
+    def answer(self):
+        self.quiet_after, self.held = None, set()
+        self.answering.set()
+
+    def wait_until_answering(self):
+        # Bounded, so a test that forgets to answer cannot keep its server's threads.
+        self.answering.wait(120)
 
     def down(self):
         return self.cut_after is not None and self.sent >= self.cut_after
@@ -188,8 +203,17 @@ class _MeteredFile:
             room = len(data)
             if self.meter.cut_after is not None:
                 room = max(0, min(room, self.meter.cut_after - self.meter.sent))
+            quiet = self.meter.quiet_after
+            if quiet is not None:
+                room = max(0, min(room, quiet - self.meter.sent))
             self.meter.sent += room
-        self.wfile.write(data[:room])
+        if room:
+            self.wfile.write(data[:room])
+            self.wfile.flush()
+            self.meter.last_sent = time.monotonic()
+        if room < len(data) and quiet is not None:
+            self.meter.wait_until_answering()
+            return self.write(data[room:]) + room
         if room < len(data):
             raise ConnectionResetError("the host went down")
         return len(data)
@@ -214,7 +238,10 @@ def metered_handler(meter, gzip_encoded=False):
             super().handle_one_request()
 
         def send_head(self):
-            if os.path.basename(self.path.split("?")[0]) in meter.missing:
+            name = os.path.basename(self.path.split("?")[0]) or "index.html"
+            if name in meter.held:
+                meter.wait_until_answering()
+            if name in meter.missing:
                 self.send_error(404)
                 return None
             return super().send_head()
@@ -426,10 +453,10 @@ class Browser(PageProbes):
             raise HarnessFailure(f"{expression[:80]}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def set_viewport(self, width, height, mobile=False):
+    def set_viewport(self, width, height, mobile=False, scale=1):
         self.viewport = (width, height)
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=mobile)
+                  deviceScaleFactor=scale, mobile=mobile)
         if mobile:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 

@@ -56,6 +56,7 @@ async function main() {
   assert.strictEqual(layout.length, 10);
   assert.deepStrictEqual(layout[0], { x: 25, y: 25 });
   assert.deepStrictEqual(rules.startLayout(11), []);
+  for (const n of [0, 11, -1]) assert.match(rules.shipped(n).error, /no shipped level/);
 
   for (let level = 1; level <= 10; ++level) {
     const name = String(level).padStart(2, '0') + '.txt';
@@ -72,6 +73,10 @@ async function main() {
 
     const lev = rules.levFile(read.cells);
     assert.deepStrictEqual(Buffer.from(lev), fs.readFileSync(path.join(run, `${level}.lev`)), name);
+
+    // The copy packed into the module for the editor's chooser is the same level.
+    const shipped = rules.shipped(level);
+    assert.deepStrictEqual(shipped, { level, cells: read.cells, name: read.name }, name);
     assert.deepStrictEqual(rules.readLev(lev).cells, read.cells);
 
     const again = rules.readSource(rules.sourceText(level, read.cells, read.name));

@@ -305,9 +305,10 @@ class Installed(GameTestCase):
         prefix = os.path.join(root, "usr")
         subprocess.run(["cmake", "--install", os.environ["KREL_BUILD_DIR"], "--prefix", prefix],
                        check=True, capture_output=True)
-        for path in ["bin/krel", "libexec/krel/krel", "libexec/krel/assets/menu.bmp",
-                     "libexec/krel/assets/Menu.wav", "share/krel/levels/1.lev",
-                     "share/krel/levels/10.lev", "share/applications/org.example.krel.desktop",
+        for path in ["games/krel", "games/krel-levels", "lib/games/krel/krel",
+                     "lib/games/krel/assets/menu.bmp", "lib/games/krel/assets/Menu.wav",
+                     "share/games/krel/levels/1.lev", "share/games/krel/levels/10.lev",
+                     "share/doc/krel/copyright", "share/doc/krel/changelog.gz", "share/applications/org.example.krel.desktop",
                      "share/metainfo/org.example.krel.metainfo.xml", "share/man/man6/krel.6.gz",
                      "share/icons/hicolor/scalable/apps/krel.svg"]:
             self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
@@ -319,7 +320,7 @@ class Installed(GameTestCase):
             os.chmod(base, 0o555)
         os.chmod(root, 0o755)
         self.addCleanup(lambda: subprocess.run(["chmod", "-R", "u+w", root]))
-        command = [os.path.join(prefix, "bin", "krel")]
+        command = [os.path.join(prefix, "games", "krel")]
         if os.geteuid() == 0:
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                        *command]

@@ -7,17 +7,20 @@ import os
 import time
 import unittest
 
+import krelweb
 from krelwin import HarnessFailure
-from test_web import PageTestCase
+from test_web import SITE, PageTestCase
 
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "levels")
 SIDE = 40
 FOOD, EXIT, WATER, MUSHROOM, SAND, EARTH = range(6)
 # Level 1's snake: head at (25, 25), the body down to row 34.
 HEAD = (25, 25)
+# Where the keyboard's cursor starts: above the head, where the snake sets off.
+CURSOR_START = (25, 24)
 RED = (255, 32, 32)
 # DevTools' names for the keys these tests press beyond krelweb's: code, key, key code.
-KEYS = {"Tab": ("Tab", "Tab", 9), "Space": ("Space", " ", 32),
+KEYS = {"Tab": ("Tab", "Tab", 9), "Space": ("Space", " ", 32), "Enter": ("Enter", "Enter", 13),
         "ArrowUp": ("ArrowUp", "ArrowUp", 38), "ArrowDown": ("ArrowDown", "ArrowDown", 40),
         "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37), "ArrowRight": ("ArrowRight", "ArrowRight", 39),
         **{c: (f"Digit{c}", c, ord(c)) for c in "123456"},
@@ -255,10 +258,9 @@ class EditorKeyboard(EditorTestCase):
         for c in box:
             cells[index(*c)] = MUSHROOM
         self.open_editor(cells)
-        # The field is the page's first stop.
+        # The field is the page's first stop; its cursor shows above the snake's head.
         self.key("Tab")
         self.assertEqual(self.page("document.activeElement.id"), "field")
-        self.key("ArrowUp")  # the cursor shows above the snake's head
         self.assertEqual(self.page("document.getElementById('field').dataset.cursor"), "25,24")
         self.key("4")  # water
         self.key("Space")
@@ -294,6 +296,52 @@ class EditorKeyboard(EditorTestCase):
         self.key("z", shift=True, ctrl=True)
         self.assertEqual(self.cells()[index(25, 24)], WATER)
         self.assertEqual(self.cells()[index(24, 21)], EARTH)
+
+    def test_the_field_shows_its_ring_and_cursor_on_focus_and_the_first_space_paints(self):
+        self.open_editor()
+        self.assertFalse(self.cursor_drawn(*CURSOR_START), "no cursor before the focus")
+        self.key("Tab")
+        ring = self.page("(() => { const s = getComputedStyle(document.getElementById('field'));"
+                         " return [document.activeElement.id, s.outlineStyle, s.outlineWidth]; })()")
+        self.assertEqual(ring, ["field", "solid", "3px"])
+        self.assertEqual(self.page("document.getElementById('field').dataset.cursor"), "25,24")
+        self.assertTrue(self.cursor_drawn(*CURSOR_START), "the cursor drawn at once")
+        self.shot("editor-focus-ring.png")
+        self.key("Space")  # food, the tool the page starts with
+        self.assertEqual(self.cells()[index(*CURSOR_START)], FOOD)
+        self.key("ArrowLeft")
+        self.key("Enter")
+        self.assertEqual(self.cells()[index(24, 24)], FOOD)
+
+    def cursor_drawn(self, x, y):
+        """The cursor's white frame: the cell's left edge, half way down, is white."""
+        pixel = self.page(
+            "(() => { const c = document.getElementById('field'); const n = c.width / 40;"
+            f" return Array.from(c.getContext('2d').getImageData(({x} - 1) * n,"
+            f" ({y} - 0.5) * n, 1, 1).data.slice(0, 3)); }})()")
+        return tuple(pixel) == (255, 255, 255)
+
+    def test_the_tool_bar_is_one_tab_stop_whose_arrows_choose_the_kind(self):
+        self.open_editor()
+        chosen = ("[document.activeElement.dataset.kind,"
+                  " document.querySelector('#tools [aria-pressed=true]').dataset.kind]")
+        self.key("Tab")
+        self.key("Tab")
+        self.assertEqual(self.page(chosen), [str(FOOD), str(FOOD)], "the chosen kind's button")
+        for key, kind in [("ArrowRight", EXIT), ("ArrowDown", WATER), ("ArrowLeft", EXIT),
+                          ("ArrowUp", FOOD), ("ArrowUp", EARTH), ("ArrowLeft", SAND),
+                          ("ArrowRight", EARTH)]:
+            self.key(key)
+            self.assertEqual(self.page(chosen), [str(kind), str(kind)], f"after {key}")
+        self.key("ArrowLeft")  # sand
+        self.key("Tab")
+        self.assertEqual(self.page("document.activeElement.id"), "fill", "one Tab leaves the bar")
+        self.key("Tab", shift=True)
+        self.assertEqual(self.page(chosen), [str(SAND), str(SAND)])
+        self.key("Tab", shift=True)
+        self.assertEqual(self.page("document.activeElement.id"), "field")
+        self.key("Space")
+        self.assertEqual(self.cells()[index(*CURSOR_START)], SAND)
 
     def test_the_level_number_moves_the_snake_and_new_starts_afresh(self):
         self.open_editor(winnable_level())
@@ -408,6 +456,140 @@ class EditorShippedLevels(EditorTestCase):
                 started = time.monotonic()
                 title, _ = self.verdict("won", timeout=30)
                 print(f"[ level {n} ] {title} ({time.monotonic() - started:.2f} s)")
+
+
+def refusing(refused):
+    """A server handler that answers 404 for each file named in `refused`, or, for one
+    named "cut:<file>", sends half of it and ends the connection."""
+    class Handler(krelweb.serve_web.Handler):
+        def send_head(self):
+            name = self.path.split("?")[0].lstrip("/")
+            if name in refused:
+                self.send_error(404)
+                return None
+            if f"cut:{name}" in refused:
+                with open(os.path.join(SITE, name), "rb") as f:
+                    data = f.read()
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(name))
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data[:len(data) // 2])
+                self.close_connection = True
+                return None
+            return super().send_head()
+    return Handler
+
+
+class EditorRulesModule(EditorTestCase):
+    def test_a_rules_module_that_fails_to_load_says_so_and_tries_again(self):
+        for refused in ({"rules.js"}, {"rules.wasm"}, {"cut:rules.wasm"}):
+            what = " and ".join(sorted(refused))
+            with self.subTest(what):
+                # Each on a server of its own, a site of its own: nothing kept from before.
+                server = krelweb.Server(SITE, refusing(refused))
+                self.addCleanup(server.stop)
+                started = time.monotonic()
+                self.browser.navigate(server.url + "editor.html")
+                failed = self.browser.wait_for(lambda: self.page(
+                    "document.getElementById('verdict').dataset.state === 'failed' &&"
+                    " [document.getElementById('verdict-title').textContent,"
+                    " document.getElementById('message').textContent]"),
+                    f"the rules' failure told with {what}", timeout=12)
+                took = time.monotonic() - started
+                print(f"[ {what} ] told in {took:.1f} s: {failed}")
+                self.assertLess(took, 10)
+                self.assertIn("could not be loaded", failed[0])
+                self.assertTrue(failed[1].endswith("Try again"), failed[1])
+                self.shot(f"editor-rules-failed-{what.replace(':', '-')}.png")
+                # The network back, Try again gives the editor.
+                refused.clear()
+                self.browser.click(self.element_middle("#message button"))
+                self.browser.wait_for(lambda: self.page(
+                    "!!(window.krelEditor && krelEditor.rules)"), "the editor after Try again")
+                self.verdict("problems")
+                self.assertEqual(self.page("document.getElementById('message').textContent"), "")
+                # The failed loads' own console lines.
+                self.browser.pump()
+                self.browser.errors.clear()
+
+
+# Counts every layout shift no input caused, from the page's first moment.
+SHIFT_SCRIPT = """
+window.krelShifts = [];
+new PerformanceObserver((list) => {
+  for (const e of list.getEntries()) if (!e.hadRecentInput) krelShifts.push(e.value);
+}).observe({ type: 'layout-shift', buffered: true });
+"""
+
+CONTROLS_TOO_SMALL = """[...document.querySelectorAll('button, select, input, summary, a')]
+  .filter((e) => e.offsetParent && e.type !== 'file')
+  .map((e) => [e.id || e.textContent.trim().slice(0, 20), e.getBoundingClientRect()])
+  .filter(([, r]) => r.width < 24 || r.height < 24)
+  .map(([name, r]) => `${name}: ${r.width} x ${r.height}`)"""
+
+
+class EditorLayout(EditorTestCase):
+    """The page as it builds, and as a player with many broken rules sees it, on a
+    desktop and a phone."""
+
+    SCREENS = [("desktop", 1366, 768, False), ("phone", 390, 844, True)]
+
+    def screen(self, width, height, mobile):
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                          deviceScaleFactor=3 if mobile else 1, mobile=mobile)
+
+    def test_nothing_moves_as_the_page_builds(self):
+        # A player coming back: the level left last time is restored and proved.
+        self.open_editor()
+        code = self.page(f"krelEditor.rules.encodeLink(1, Uint8Array.from({winnable_level()}))")
+        current = json.dumps({"level": 1, "code": code, "name": "Returning"})
+        self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=SHIFT_SCRIPT + (
+            f"if (location.pathname.endsWith('editor.html')) localStorage.setItem('krel.current', {current!r});"))
+        # Slow enough for the page to be seen half built.
+        self.browser.emulate_network(80, 2_000_000)
+        for name, width, height, mobile in self.SCREENS:
+            with self.subTest(name):
+                # A first visit: a site of its own, with no copy of the editor's files.
+                server = krelweb.Server(SITE)
+                self.addCleanup(server.stop)
+                self.screen(width, height, mobile)
+                self.browser.navigate("about:blank")
+                self.browser.navigate(server.url + "editor.html")
+                self.browser.wait_for(lambda: self.page(
+                    "!!(window.krelEditor && krelEditor.rules && document.querySelector('#keep button'))"),
+                    "the editor", timeout=60)
+                self.verdict("won", timeout=60)
+                shifts = self.browser.evaluate(
+                    "new Promise((r) => requestAnimationFrame(() => requestAnimationFrame("
+                    "() => setTimeout(() => r(krelShifts), 100))))", await_promise=True)
+                total = sum(shifts)
+                print(f"[ layout shift, {name} ] {total:.4f} from {len(shifts)} shifts")
+                self.shot(f"editor-built-{name}.png")
+                self.assertLessEqual(total, 0.05, shifts)
+
+    def test_every_control_is_big_enough_and_play_stays_in_sight(self):
+        for name, width, height, mobile in self.SCREENS:
+            with self.subTest(name):
+                self.screen(width, height, mobile)
+                # Level 2's field at level 1: its snake lies in the lake, many rules broken.
+                self.open_editor()
+                self.page("(() => { const l = krelEditor.rules.shipped(2);"
+                          " krelEditor.load({...l, level: 1}); })()")
+                broken = self.page("krelEditor.rules.check(1, krelEditor.level().cells).length")
+                self.assertGreater(broken, 10)
+                _, lines = self.verdict("problems")
+                self.assertEqual(lines[-1], f"and {broken - 4} more, framed in red on the field")
+                self.page("document.getElementById('keep-levels').open = true;"
+                          "localStorage.setItem('krel.levels', '[]')")
+                play = self.page(
+                    "(() => { const b = [...document.querySelectorAll('#keep button')]"
+                    ".find((b) => b.textContent === 'Play'); const r = b.getBoundingClientRect();"
+                    " const p = document.getElementById('panel').getBoundingClientRect();"
+                    " return [r.top, r.bottom, p.bottom, innerHeight]; })()")
+                self.shot(f"editor-many-broken-{name}.png")
+                self.assertLessEqual(play[1], min(play[2], play[3]), f"Play in sight: {play}")
+                self.assertEqual(self.page(CONTROLS_TOO_SMALL), [])
 
 
 if __name__ == "__main__":

@@ -106,7 +106,8 @@ class _CorePath:
         self.page.click(self.page.evaluate(
             "(() => { const r = document.getElementById('again').getBoundingClientRect();"
             " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
-        self.page.wait_frame(menu_start_highlighted, "the menu after Play again", timeout=60)
+        self.page.wait_frame(menu_start_highlighted, "the menu after Play again",
+                             timeout=START_SECONDS)
 
     def test_one_esc_in_full_screen_opens_the_box(self):
         full = "!!document.fullscreenElement"
@@ -179,6 +180,68 @@ class _CorePath:
         self.page.click(point(x, y))
         self.assertIn("Can be won", verdict("won"))
         self.shot("editor.png")
+
+    def test_the_editor_refuses_damage_and_broken_play_opens_shipped_levels_and_keys(self):
+        server = krelengines.PageServer(SITE)
+        self.addCleanup(server.stop)
+        self.page = self.engine(SHOTS, self.id(), (1024, 700))
+        self.addCleanup(self.page.close)
+        self.page.navigate(server.url + "editor.html")
+        ready = "!!(window.krelEditor && krelEditor.rules && document.querySelector('#keep button'))"
+        self.page.wait_for(lambda: self.page.evaluate(ready), "the editor", timeout=60)
+        message = "document.getElementById('message').textContent"
+        cells = nine_food_level()
+        code = self.page.evaluate(f"krelEditor.rules.encodeLink(1, Uint8Array.from({cells}))")
+
+        # A link with one character changed is refused in words; the field stays.
+        damaged = code[:400] + ("B" if code[400] == "A" else "A") + code[401:]
+        self.page.evaluate(f"location.hash = '#edit={damaged}'")
+        self.assertIn("changed, lost or swapped", self.page.wait_for(
+            lambda: self.page.evaluate(message), "the damaged link's refusal"))
+        self.assertNotEqual(self.page.evaluate("Array.from(krelEditor.level().cells)"), cells)
+
+        # A level that breaks rules is not played from a link: the editor shows why.
+        self.page.evaluate(f"location.hash = '#play={code}'")
+        self.assertIn("was not played", self.page.wait_for(
+            lambda: "played" in self.page.evaluate(message) and self.page.evaluate(message),
+            "the refused play link"))
+        self.assertEqual(self.page.evaluate("Array.from(krelEditor.level().cells)"), cells)
+        self.assertTrue(self.page.evaluate("location.href").endswith("editor.html"))
+
+        # A shipped level, as it ships.
+        self.page.evaluate("(() => { const s = document.getElementById('shipped'); s.value = '1';"
+                           " s.dispatchEvent(new Event('change')); })()")
+        self.assertEqual(self.page.evaluate("[krelEditor.level().level, krelEditor.level().name]"),
+                         [1, "The Meadow"])
+        self.page.wait_for(lambda: self.page.evaluate(
+            "document.getElementById('verdict').dataset.state === 'won'"), "level 1 won", timeout=30)
+        self.shot("editor-shipped.png")
+
+        # The keyboard: the field's ring and cursor at the focus, Space paints at once;
+        # the tool bar's arrows choose the kind.
+        def keys(*values):
+            self.page._actions([{"type": "key", "id": "keyboard", "actions": [
+                {"type": kind, "value": v} for v in values for kind in ("keyDown", "keyUp")]}])
+
+        self.page.evaluate("document.activeElement && document.activeElement.blur()")
+        keys("\ue004")  # Tab: the field is the page's first stop
+        focused = self.page.evaluate(
+            "(() => { const f = document.getElementById('field'); const s = getComputedStyle(f);"
+            " return [document.activeElement.id, f.dataset.cursor, s.outlineStyle]; })()")
+        # A window without the system's focus (Firefox under its driver) gets no focus
+        # events and matches no :focus: there only the first Space can be checked.
+        if self.page.evaluate("document.hasFocus()"):
+            self.assertEqual(focused, ["field", "25,24", "solid"])
+        else:
+            self.assertEqual(focused[0], "field")
+            print(f"[ {self.engine.name_of_engine} ] the window has no focus: no ring to see")
+        keys(" ")
+        self.assertEqual(self.page.evaluate(f"krelEditor.level().cells[{index(25, 24)}]"), FOOD)
+        keys("\ue004", "\ue014")  # Tab into the tool bar, then the right arrow
+        self.assertEqual(self.page.evaluate(
+            "[document.activeElement.dataset.kind,"
+            " document.querySelector('#tools [aria-pressed=true]').dataset.kind]"), ["1", "1"])
+        self.shot("editor-keys.png")
 
 
 class Firefox(_CorePath, unittest.TestCase):

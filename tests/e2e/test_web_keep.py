@@ -12,12 +12,14 @@ import struct
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 from krelweb import START_SECONDS, Browser, HarnessFailure
 from krelwin import (CELL, EARTH, EXIT, FIELD_SIDE, FIELD_X, FIELD_Y, FOOD, MUSHROOM, SAND, WATER,
                      box_shown, earth_level, level_bytes, menu_exit_highlighted,
                      menu_start_highlighted, play_screen, straight_level, water_above_head)
 from test_web import LINUX_GAME, SHOTS, SITE, PageTestCase
+from test_web_editor import unwinnable_level
 
 NATIVE = os.path.dirname(LINUX_GAME) if LINUX_GAME else ""
 LEVELC = os.path.join(NATIVE, "tools", "levelc", "krel_levelc")
@@ -25,6 +27,13 @@ LEVELC = os.path.join(NATIVE, "tools", "levelc", "krel_levelc")
 PICTURES = {FOOD: "krel", EXIT: "exit", WATER: "more", MUSHROOM: "muxomor", SAND: "pesok",
             EARTH: "zemla"}
 SOURCE_CHARS = {FOOD: "*", EXIT: "E", WATER: "~", MUSHROOM: "M", SAND: "s", EARTH: "."}
+
+
+def water_above_head_painted():
+    """painted_level() with water on the cell above level 1's head, (25, 24)."""
+    g = painted_level()
+    g[24][23] = WATER
+    return g
 
 
 def painted_level():
@@ -181,20 +190,25 @@ def broken_links(code):
     data = bytearray(base64.urlsafe_b64decode(code + "=" * (-len(code) % 4)))
 
     def remade(index, value):
+        """The code with one byte changed and its check made right again."""
         changed = bytearray(data)
         changed[index] = value
+        changed[-4:] = struct.pack("<I", zlib.crc32(bytes(changed[:-4])))
         return base64.urlsafe_b64encode(bytes(changed)).decode().rstrip("=")
 
-    # The code's bytes: its format, the level, then three bits a cell from (1, 1).
+    one_changed = code[:400] + ("B" if code[400] == "A" else "A") + code[401:]
+    # The code's bytes: its format, the level, three bits a cell from (1, 1), the check.
     return [("empty", "#edit=", "empty"),
             ("not base64", "#edit=%%not*base64", "character 1"),
             ("too long", "#edit=" + "A" * 2100, "too long"),
             ("cut short", "#edit=" + code[:len(code) // 2], "cut short"),
             ("extra characters", "#edit=" + code + "AAAA", "extra characters"),
+            ("one character changed", "#edit=" + one_changed, "changed, lost or swapped"),
             ("a cell of no kind", "#edit=" + remade(2, data[2] | 7), "cell (1, 1)"),
             ("level 11", "#edit=" + remade(1, 11), "level 11"),
             ("another version", "#edit=" + remade(0, 99), "another version"),
-            ("cut short, to play", "#play=" + code[:len(code) // 2], "cut short")]
+            ("cut short, to play", "#play=" + code[:len(code) // 2], "cut short"),
+            ("one character changed, to play", "#play=" + one_changed, "changed, lost or swapped")]
 
 
 # A level of every kind at random: the most a link must hold.
@@ -235,9 +249,9 @@ class Keep(KeepTestCase):
                          " document.getElementById('message').className]")
 
     def press_button(self, text):
-        """Clicks the keep button that reads `text` as a player would."""
+        """Clicks the keep button, or the message's, that reads `text` as a player would."""
         point = self.page(f"""(() => {{
-          const b = [...document.querySelectorAll('#keep button')].find(
+          const b = [...document.querySelectorAll('#keep button, #message button')].find(
             (b) => b.textContent === {json.dumps(text)} && b.offsetParent);
           if (!b) return null;
           b.scrollIntoView({{block: 'nearest'}});
@@ -316,6 +330,151 @@ class Keep(KeepTestCase):
         self.assertEqual(self.message()[1], "error")
         self.assertEqual(self.level(), {"level": 2, "cells": cells, "name": "Kept"})
 
+    def broken_levels(self):
+        """Levels the game must not be handed: (what, cells, the rules' tags)."""
+        eleven = painted_level()
+        eleven[30][30] = FOOD
+        gap = painted_level()
+        gap[0][20] = EARTH
+        return [("a new level", cells_of(earth_level()), ["food-count", "exit-count"]),
+                ("water above the head", cells_of(water_above_head_painted()),
+                 ["start-room"]),
+                ("eleven food", cells_of(eleven), ["food-count"]),
+                ("a gap in the ring", cells_of(gap), ["ring"])]
+
+    def tags(self):
+        return self.page("(() => { const v = document.getElementById('verdict');"
+                         " return v.dataset.state === 'problems' &&"
+                         " [...document.querySelectorAll('#problems code')].map((c) => c.textContent);"
+                         " })()")
+
+    def test_play_and_a_play_link_take_only_a_level_that_keeps_every_rule(self):
+        self.open_editor()
+        for what, cells, tags in self.broken_levels():
+            with self.subTest(what):
+                self.load(cells, name=what)
+                self.browser.wait_for(lambda: self.tags() == tags, f"the verdict {tags}")
+                self.press_button("Play")
+                self.browser.wait_for(lambda: self.message()[1] == "error", "the refusal")
+                self.assertIn(f"Not played: this level breaks {len(tags)} rule", self.message()[0])
+                self.assertEqual(self.address(), self.server.url + "editor.html")
+        self.shot("keep-refused-play.png")
+        for what, cells, tags in self.broken_levels():
+            with self.subTest(f"{what}, from a link"):
+                code = self.page(f"krelEditor.rules.encodeLink(1, Uint8Array.from({cells}))")
+                self.open_editor("#play=" + code)
+                self.browser.wait_for(lambda: self.tags() == tags, f"the verdict {tags}")
+                self.assertEqual(self.level()["cells"], cells)
+                self.assertEqual(self.message()[1], "error")
+                self.assertIn("was not played", self.message()[0])
+                self.assertEqual(self.address(), self.server.url + "editor.html")
+        self.shot("keep-refused-play-link.png")
+        # The planner finds no win, the player may know better: it plays.
+        cells = unwinnable_level()
+        code = self.page(f"krelEditor.rules.encodeLink(1, Uint8Array.from({cells}))")
+        self.browser.navigate("about:blank")
+        self.browser.navigate(self.server.url + "editor.html#play=" + code)
+        self.wait_address(self.server.url + "index.html#play", "the game page")
+        self.browser.wait_frame(play_screen, "a level that keeps the rules, in the game",
+                                START_SECONDS)
+
+    def test_a_shipped_level_opens_as_it_ships_and_plays(self):
+        self.open_editor()
+        chooser = "document.getElementById('shipped')"
+        names = self.page(f"[...{chooser}.options].map((o) => o.textContent)")
+        self.assertEqual(names[1:4], ["1: The Meadow", "2: Twin Ponds", "3: Mushroom Wood"])
+        self.assertEqual(len(names), 11)
+        self.page(f"(() => {{ const s = {chooser}; s.value = '3';"
+                  " s.dispatchEvent(new Event('change')); })()")
+        level = self.level()
+        self.assertEqual((level["level"], level["name"]), (3, "Mushroom Wood"))
+        compiled = os.path.join(NATIVE, "run", "3.lev")
+        if os.path.exists(compiled):
+            with open(compiled, "rb") as f:
+                self.assertEqual(self.page("Array.from(krelEditor.rules.levFile("
+                                           "krelEditor.level().cells))"), list(f.read()))
+        self.browser.wait_for(lambda: self.page(
+            "document.getElementById('verdict').dataset.state === 'won'"), "shipped level 3 won")
+        self.shot("keep-shipped-open.png")
+        self.press_button("Play")
+        self.wait_address(self.server.url + "index.html#play", "the game page")
+        self.browser.wait_frame(play_screen, "shipped level 3 in the game", START_SECONDS)
+
+    def test_a_lev_at_the_wrong_number_offers_the_number_where_it_starts_safely(self):
+        self.open_editor()
+        self.page("(() => { const s = document.getElementById('shipped'); s.value = '2';"
+                  " s.dispatchEvent(new Event('change')); })()")
+        lev = bytes(self.page("Array.from(krelEditor.rules.levFile(krelEditor.level().cells))"))
+        self.load(cells_of(earth_level()), level=1)
+        path = os.path.join(tempfile.mkdtemp(prefix="krel-keep-lev-"), "ponds.lev")
+        with open(path, "wb") as f:
+            f.write(lev)
+        self.open_file(path)
+        self.browser.wait_for(lambda: "ponds.lev" in self.message()[0], "the hint")
+        text, kind = self.message()
+        self.assertEqual(kind, "error")
+        self.assertIn("at level 1 the snake starts on a deadly cell", text)
+        self.assertIn("It starts safely at level 2", text)
+        self.shot("keep-lev-wrong-number.png")
+        self.press_button("Use level 2")
+        self.assertEqual(self.level()["level"], 2)
+        self.browser.wait_for(lambda: self.page(
+            "document.getElementById('verdict').dataset.state === 'won'"), "level 2's verdict")
+        self.assertEqual(self.message(), ["", ""], "the hint goes with the switch")
+        self.page("document.querySelector('#undo').click()")
+        self.assertEqual(self.level()["level"], 1, "one step to undo")
+
+    def test_junk_in_storage_is_dropped_and_told_once_with_how_much(self):
+        self.open_editor()
+        code = self.page(f"krelEditor.rules.encodeLink(2, Uint8Array.from({cells_of(painted_level())}))")
+        entries = [{"name": "Kept", "level": 2, "code": code}, None, "text", {"name": 5},
+                   {"name": "x" * 300, "level": 2, "code": code}]
+        self.page(f"localStorage.setItem('krel.levels', {json.dumps(json.dumps(entries))});"
+                  "localStorage.setItem('krel.current', '{not json')")
+        self.browser.reload()
+        self.wait_keep()
+        text, kind = self.message()
+        self.assertEqual(kind, "error")
+        self.assertIn("3 entries of the 5 in the levels kept in this browser could not be read", text)
+        self.assertIn("The level left in this browser last time could not be read (9 characters)",
+                      text)
+        listed = ("[...document.querySelectorAll('#keep-list li button:first-child')]"
+                  ".map((b) => b.textContent)")
+        self.assertEqual(self.page(listed), ["Kept", "x" * 60])
+        self.browser.reload()
+        self.wait_keep()
+        self.assertEqual(self.message(), ["", ""], "told once")
+        self.assertEqual(self.page(listed), ["Kept", "x" * 60])
+
+    def test_names_are_cut_to_sixty_and_kept_apart_from_the_pages_direction(self):
+        self.open_editor()
+        # A right-to-left override that no PDF closes, and far too long.
+        name = "\u202eevil" + "y" * 300
+        self.load(cells_of(painted_level()), name=name)
+        self.assertEqual(self.level()["name"], name[:60])
+        self.page("document.getElementById('keep-levels').open = true")
+        self.press_button("Save")
+        self.assertEqual(self.message()[0], f"Saved “\u2068{name[:60]}\u2069”.")
+        self.assertEqual(self.page("document.querySelector('#keep-list li button bdi').textContent"),
+                         name[:60])
+        self.shot("keep-isolated-name.png")
+        # The message goes with the next change, the list's name stays.
+        self.press_button("Share")
+        self.browser.wait_for(lambda: self.message()[0] != "", "the copy's message")
+        self.page("document.getElementById('new').click()")
+        self.assertEqual(self.message(), ["", ""])
+
+    def test_a_link_of_the_first_format_still_opens(self):
+        self.open_editor()
+        cells = cells_of(painted_level())
+        code = self.page(f"krelEditor.rules.encodeLink(4, Uint8Array.from({cells}))")
+        data = bytearray(base64.urlsafe_b64decode(code + "=" * (-len(code) % 4)))[:-4]
+        data[0] = 1
+        old = base64.urlsafe_b64encode(bytes(data)).decode().rstrip("=")
+        self.assertEqual(len(old), 803)
+        self.open_editor("#edit=" + old)
+        self.assertEqual(self.level(), {"level": 4, "cells": cells, "name": ""})
+
     def test_downloads_are_what_krel_levelc_makes_of_the_source(self):
         folder = tempfile.mkdtemp(prefix="krel-keep-downloads-")
         self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
@@ -369,7 +528,8 @@ class Keep(KeepTestCase):
                 self.page("krelEditor.say('')")
                 self.open_file(os.path.join(folder, name))
                 self.browser.wait_for(lambda: self.message()[1] == "error", f"a message for {name}")
-                self.assertTrue(self.message()[0].startswith(f"{name} was not opened: "),
+                # The file's name kept apart from the sentence's direction.
+                self.assertTrue(self.message()[0].startswith(f"\u2068{name}\u2069 was not opened: "),
                                 self.message()[0])
                 self.assertIn(words, self.message()[0])
                 self.assertEqual(self.level(), kept)
@@ -420,6 +580,28 @@ class Keep(KeepTestCase):
             " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
         self.wait_keep()
         self.assertEqual(self.address(), self.server.url + "editor.html")
+
+    def test_offline_before_any_visit_to_the_editor_make_a_level_says_what_it_needs(self):
+        self.browser.navigate(self.server.url)
+        self.browser.wait_frame(menu_start_highlighted, "the menu", START_SECONDS)
+        self.browser.wait_for(lambda: self.page("!!navigator.serviceWorker.controller"),
+                              "the service worker in charge")
+        self.server.stop()
+        self.browser.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
+        self.browser.hold_until("Enter", lambda: self.page("document.body.classList.contains('ended')"),
+                                "the end page")
+        self.browser.click(self.page(
+            "(() => { const r = document.getElementById('make').getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+        def words():
+            try:
+                return self.page("(() => { const p = document.getElementById('editor-not-kept');"
+                                 " return p && p.textContent; })()")
+            except HarnessFailure:
+                return None  # between pages
+        words = self.browser.wait_for(words, "the editor's offline words")
+        self.assertIn("needs one visit with a network", words)
+        self.shot("keep-offline-make-a-level.png")
 
     def test_storage_refused_says_so_and_loses_nothing(self):
         self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=(

@@ -1,22 +1,61 @@
 """The page's loading, as a first visit meets it: the bytes it moves from a host that
-compresses nothing, the bar shown until the menu, and a load that fails saying what
-failed, with a button that brings the game once the fault is gone. KREL_WEB_SITE is the
-page's folder."""
+compresses nothing, the bar shown until the menu, a load that fails saying what failed,
+with a button that brings the game once the fault is gone, and a server gone quiet named
+while the load goes on. KREL_WEB_SITE is the page's folder."""
 
 import json
 import os
 import re
 import struct
+import time
 import unittest
 
 from krelweb import START_SECONDS, Browser, Meter, Server, metered_handler
-from krelwin import menu_start_highlighted
+from krelwin import MENU_START, SALMON, menu_start_highlighted
 from test_web import SHOTS, SITE
 
 FIRST_VISIT_BUDGET = 1_000_000
 SITE_FILES = ("krel.js.gz", "krel.wasm.gz", "krel.data.gz")
 
 FAILED = "document.body.classList.contains('failed')"
+# The page's words for a quiet server, with its button, while the bar stays.
+QUIET_SHOWN = """(() => {
+  const shown = (id) => {
+    const element = document.getElementById(id);
+    return element && getComputedStyle(element).display !== 'none';
+  };
+  return shown('quiet') && shown('retry') && shown('bar') &&
+    document.getElementById('quiet').textContent;
+})()"""
+# How soon after its last byte the page must say the server is not answering.
+QUIET_NOTICE_S = 10
+# The most the page may move as it builds (the cumulative layout shift).
+SHIFT_ALLOWED = 0.05
+# Sums the layout shifts, and notes at the browser frame where the loading cover has
+# gone whether the canvas showed the menu by then.
+WATCH_COVER = """(() => {
+  window.krelShift = 0;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) if (!e.hadRecentInput) krelShift += e.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+  const [left, top, right, bottom] = %s;
+  const want = %s;
+  function look() {
+    const cover = document.getElementById('load');
+    if (cover && getComputedStyle(cover).display === 'none') {
+      const d = document.getElementById('canvas').getContext('2d')
+        .getImageData(left, top, right - left, bottom - top).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4)
+        if (Math.abs(d[i] - want[0]) <= 12 && Math.abs(d[i + 1] - want[1]) <= 12 &&
+            Math.abs(d[i + 2] - want[2]) <= 12) n++;
+      window.krelCoverWent = n > 20 ? 'with the menu' : 'before the menu';
+      return;
+    }
+    requestAnimationFrame(look);
+  }
+  requestAnimationFrame(look);
+})();""" % (list(MENU_START), list(SALMON))
 FAILURE_TEXT = "document.getElementById('failure').textContent"
 # The bar's share filled, while the bar is what the page shows; null once it is gone.
 BAR_SHOWN = """(() => {
@@ -57,6 +96,7 @@ class Loading(unittest.TestCase):
         b = self.browser("first-visit")
         # A phone on a middling network, so the bar has time to be seen.
         b.emulate_network(40, 400_000)
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH_COVER)
         b.navigate(server.url)
         part = b.wait_for(lambda: (lambda p: p is not None and 0.2 < p < 0.9 and p)(
             b.evaluate(BAR_SHOWN)), "the bar part filled")
@@ -65,6 +105,10 @@ class Loading(unittest.TestCase):
         b.screenshot(os.path.join(SHOTS, "loading-bar.png"))
         self.wait_menu(b, "the menu after the bar")
         self.assertIsNone(b.evaluate(BAR_SHOWN), f"the bar gone with the menu (was {part:.0%})")
+        # Not a black canvas between the cover and the menu, and nothing moved.
+        self.assertEqual(b.wait_for(lambda: b.evaluate("window.krelCoverWent"), "the cover gone"),
+                         "with the menu")
+        self.assertLessEqual(b.evaluate("krelShift"), SHIFT_ALLOWED, "the layout shift")
         # Everything of the first visit, the worker's own fetches too.
         self.wait_in_charge(b)
         self.assertLessEqual(self.meter.sent, FIRST_VISIT_BUDGET)
@@ -151,6 +195,40 @@ class Loading(unittest.TestCase):
                 unexpected = [e for e in b.errors if "net::" not in e and "404" not in e and
                               not ("cut_after" in fault and e.startswith("Manifest: "))]
                 self.assertEqual(unexpected, [], "the console's errors")
+
+    def test_a_quiet_server_is_named_while_the_load_goes_on(self):
+        total = sum(os.path.getsize(os.path.join(SITE, f)) for f in SITE_FILES)
+        cases = [
+            # (name, what the host holds back): everything after the page and page.js,
+            # so the page's other scripts are missing too; or the game's files from half
+            # way.
+            ("after-page-js", {"held": set(os.listdir(SITE)) - {"index.html", "page.js"}}),
+            ("half-way", {"quiet_after": total // 2}),
+        ]
+        for name, quiet in cases:
+            with self.subTest(name):
+                self.meter = Meter()
+                self.meter.held = quiet.get("held", set())
+                self.meter.quiet_after = quiet.get("quiet_after")
+                self.addCleanup(self.meter.answer)
+                server = self.serve()
+                b = self.browser(f"quiet-{name}")
+                # Not navigate(): the page's load event waits for the held files.
+                b.call("Page.navigate", url=server.url)
+                words = b.wait_for(lambda: b.evaluate(QUIET_SHOWN), "the quiet server named",
+                                   timeout=QUIET_NOTICE_S + 5)
+                after = time.monotonic() - self.meter.last_sent
+                self.assertLessEqual(after, QUIET_NOTICE_S, "seconds after the last byte")
+                self.assertRegex(words, r"^The server is not answering\.")
+                self.assertFalse(b.evaluate(FAILED), "no failure while the load goes on")
+                b.screenshot(os.path.join(SHOTS, f"quiet-{name}.png"))
+                self.meter.answer()
+                self.wait_menu(b, "the menu once the server answers")
+                self.assertFalse(b.evaluate("document.body.classList.contains('quiet')"),
+                                 "the words gone with the menu")
+                b.pump()
+                self.assertEqual(b.errors, [], "the console's errors")
+
 
 
 if __name__ == "__main__":

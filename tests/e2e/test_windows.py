@@ -475,7 +475,8 @@ class Release(unittest.TestCase):
         for n in range(1, 12):
             self.assertIn(f"{n}.lev", files)
             self.assertEqual(self.zip.getinfo(f"{folder}/{n}.lev").file_size, 6400)
-        for name in ("krel.exe", "krel-levels.exe", "README.txt", "fonts/DejaVuSans.ttf",
+        for name in ("krel.exe", "krel-levels.exe", "README.txt", "LICENSE.txt",
+                     "fonts/DejaVuSans.ttf",
                      "fonts/LICENSE-DejaVu.txt",
                      "assets/menu.bmp", "assets/Menu.wav"):
             self.assertIn(name, files)
@@ -491,8 +492,10 @@ class Release(unittest.TestCase):
         self.assertIn("Permission is hereby granted", mingw)
         self.assertIn("GCC RUNTIME LIBRARY EXCEPTION",
                       self.zip.read(f"{folder}/licences/GCC-runtime.txt").decode())
-        readme = self.zip.read(f"{folder}/README.txt")
-        self.assertNotIn(b"\n", readme.replace(b"\r\n", b""), "Notepad's line ends")
+        self.assertIn(b"MIT License", self.zip.read(f"{folder}/LICENSE.txt"))
+        for text in ("README.txt", "LICENSE.txt"):
+            content = self.zip.read(f"{folder}/{text}")
+            self.assertNotIn(b"\n", content.replace(b"\r\n", b""), f"{text}: Notepad's line ends")
 
     def test_programs_that_need_only_windows_own_libraries(self):
         # The game with no console window beside it; the level compiler a console

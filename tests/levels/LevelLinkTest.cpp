@@ -3,11 +3,16 @@
 // broken or hostile input refused in words.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LevelLink.h"
@@ -77,26 +82,131 @@ TEST(LevelLink, EncodesNothingALinkCannotCarry) {
   EXPECT_EQ(EncodeLevelLink({1, grid}), "");
 }
 
-// A valid code with one character changed, the way a hand-edited link breaks.
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+// A code's bytes and back, to build codes the editor never writes.
+std::vector<std::uint8_t> BytesOf(const std::string& code) {
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t bits = 0;
+  int held = 0;
+  for (const char c : code) {
+    bits = (bits << 6) | static_cast<std::uint32_t>(kAlphabet.find(c));
+    held += 6;
+    if (held >= 8) {
+      held -= 8;
+      bytes.push_back(static_cast<std::uint8_t>(bits >> held));
+    }
+  }
+  return bytes;
+}
+
+std::string CodeOf(const std::vector<std::uint8_t>& bytes) {
+  std::string code;
+  std::uint32_t bits = 0;
+  int held = 0;
+  for (const std::uint8_t b : bytes) {
+    bits = (bits << 8) | b;
+    held += 8;
+    while (held >= 6) {
+      held -= 6;
+      code += kAlphabet[(bits >> held) & 63];
+    }
+  }
+  if (held > 0) code += kAlphabet[(bits << (6 - held)) & 63];
+  return code;
+}
+
+// The bytes with one changed and the check made right again: what only a wrong
+// encoder, or a forger, could send.
+std::string Rechecked(std::vector<std::uint8_t> bytes, std::size_t at, std::uint8_t value) {
+  bytes[at] = value;
+  const std::uint32_t check = Crc32(bytes.data(), bytes.size() - 4);
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(check >> (8 * i));
+  return CodeOf(bytes);
+}
+
+// The first format: the same bytes without the check.
+std::string UncheckedCode(const LinkedLevel& level) {
+  std::vector<std::uint8_t> bytes = BytesOf(EncodeLevelLink(level));
+  bytes.resize(bytes.size() - 4);
+  bytes[0] = 1;
+  return CodeOf(bytes);
+}
+
 std::string WithCharacter(std::string code, std::size_t at, char c) {
   code[at] = c;
   return code;
 }
 
+TEST(LevelLink, TheCheckIsZipsCrc32) {
+  const std::string text = "123456789";
+  EXPECT_EQ(Crc32(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0xCBF43926u);
+}
+
+// However a shipped level's link is damaged by one change, the damage is refused: no
+// link reads as a level other than the one sent.
+TEST(LevelLink, RefusesEveryChangedCharacterSwapAndCut) {
+  for (const int number : {1, 10}) {
+    const std::string good = EncodeLevelLink({number, ShippedGrid(number)});
+    ASSERT_EQ(good.size(), 808u);
+    std::map<std::string, std::size_t> tried;
+    std::vector<std::string> read;
+    const auto refuse = [&](const std::string& code, const std::string& what) {
+      ++tried[what.substr(0, what.find(' '))];
+      const LinkRead r = DecodeLevelLink(code);
+      if (r.level || r.error.empty()) read.push_back(what);
+    };
+    for (std::size_t at = 0; at < good.size(); ++at) {
+      for (const char c : kAlphabet) {
+        if (c != good[at])
+          refuse(WithCharacter(good, at, c), "character " + std::to_string(at + 1) + " as " + c);
+      }
+    }
+    for (std::size_t at = 0; at + 1 < good.size(); ++at) {
+      if (good[at] == good[at + 1]) continue;  // the same link
+      std::string swapped = good;
+      std::swap(swapped[at], swapped[at + 1]);
+      refuse(swapped, "characters " + std::to_string(at + 1) + " and " + std::to_string(at + 2));
+    }
+    for (std::size_t size = 0; size < good.size(); ++size)
+      refuse(good.substr(0, size), "cut to " + std::to_string(size));
+    EXPECT_EQ(read, std::vector<std::string>{}) << "level " << number << ": read as a level";
+    std::cout << "level " << number
+              << ", damaged links tried, all to be refused: " << tried["character"]
+              << " single changed characters, " << tried["characters"] << " neighbours swapped, "
+              << tried["cut"] << " cuts; read as a level: " << read.size() << "\n";
+  }
+}
+
+TEST(LevelLink, ReadsLinksOfTheFirstFormat) {
+  for (int level = 1; level <= levels_test::kPlayedLevels; ++level) {
+    const LevelGrid grid = ShippedGrid(level);
+    const std::string old = UncheckedCode({level, grid});
+    ASSERT_EQ(old.size(), 803u);
+    const LinkRead read = DecodeLevelLink(old);
+    ASSERT_TRUE(read.level) << read.error;
+    EXPECT_EQ(read.level->level, level);
+    EXPECT_TRUE(SameGrid(read.level->grid, grid)) << "level " << level;
+  }
+}
+
 TEST(LevelLink, RefusesBrokenCodesSayingWhy) {
   const std::string good = EncodeLevelLink({1, ShippedGrid(1)});
-  // The format byte and the level are the first two bytes: "AQ" is format 1, and the
-  // third character carries the level's low bits.
-  const std::string format2 = WithCharacter(good, 1, 'g');  // 000000 10 -> format 2
-  const std::string level0 = "AQA" + good.substr(3);        // 0000 0001 | 0000 ....
-  const std::string level11 = "AQs" + good.substr(3);       // 0000 0001 | 0000 1011
-  // Cell (1, 1) is the third byte's low three bits, the fourth character's last
-  // three; its first three are cell (1, 2). Both are water (2) in level 1: "S".
-  const std::string cell7 = WithCharacter(good, 3, 'X');  // 010 111: (1, 1) is 7
+  const std::vector<std::uint8_t> bytes = BytesOf(good);
+  const std::string old = UncheckedCode({1, ShippedGrid(1)});
+  // Format 1's 602 bytes leave the low two bits of its last character spare.
+  const char spareSet = kAlphabet[kAlphabet.find(old.back()) | 1];
+  const std::string oldSpareBit = WithCharacter(old, old.size() - 1, spareSet);
+  const std::string spareMessage = std::string("This link is damaged: its last character ('") +
+                                   spareSet + "') can't end a level's code.";
+  // Cell (1, 1) is the third byte's low three bits; in level 1 it is water (2).
+  ASSERT_EQ(bytes[2] & 7, 2);
   struct Case {
     const char* what;
     std::string code;
-    const char* message;
+    std::string message;
   };
   const std::vector<Case> cases = {
       {"empty", "", "This link holds no level: its code is empty."},
@@ -108,27 +218,34 @@ TEST(LevelLink, RefusesBrokenCodesSayingWhy) {
       {"a character outside base64url", WithCharacter(good, 10, '+'),
        "This link is damaged: character 11 ('+') can't be part of a level's code."},
       {"padding", good + "=",
-       "This link is damaged: character 804 ('=') can't be part of a "
-       "level's code."},
+       "This link is damaged: character 809 ('=') can't be part of a level's code."},
       {"a space", WithCharacter(good, 0, ' '),
        "This link is damaged: character 1 (byte 32) can't be part of a level's code."},
       {"cut short", good.substr(0, good.size() - 1),
-       "This link is cut short or has extra characters: its code has 802 characters, a level's "
-       "has 803."},
+       "This link is cut short or has extra characters: its code has 807 characters, a level's "
+       "has 808."},
       {"one character", "A",
        "This link is cut short or has extra characters: its code has 1 characters, a level's "
-       "has 803."},
+       "has 808."},
       {"a character more", good + "A",
-       "This link is cut short or has extra characters: its code has 804 characters, a level's "
+       "This link is cut short or has extra characters: its code has 809 characters, a level's "
+       "has 808."},
+      {"an old link cut short", old.substr(0, 802),
+       "This link is cut short or has extra characters: its code has 802 characters, a level's "
        "has 803."},
-      {"another format", format2,
-       "This link was made by another version of the editor, which this one can't read."},
-      {"level 0", level0, "This link names level 0; levels are 1 to 10."},
-      {"level 11", level11, "This link names level 11; levels are 1 to 10."},
-      {"a cell of value 7", cell7, "This link is damaged: cell (1, 1) holds no kind of cell."},
+      {"a character changed", WithCharacter(good, 400, good[400] == 'A' ? 'B' : 'A'),
+       "This link is damaged: a character in it was changed, lost or swapped on the way, so it "
+       "isn't the level that was sent. Ask for the link again."},
+      {"an old link's spare bits set", oldSpareBit, spareMessage},
+      {"another format", Rechecked(bytes, 0, 3),
+       "This link was made by another version of the editor, which this one can't read, or it "
+       "was damaged on the way."},
+      {"level 0", Rechecked(bytes, 1, 0), "This link names level 0; levels are 1 to 10."},
+      {"level 11", Rechecked(bytes, 1, 11), "This link names level 11; levels are 1 to 10."},
+      {"a cell of value 7", Rechecked(bytes, 2, static_cast<std::uint8_t>(bytes[2] | 7)),
+       "This link is damaged: cell (1, 1) holds no kind of cell."},
   };
-  ASSERT_EQ(good.size(), 803u);
-  ASSERT_EQ(good[3], 'S');
+  ASSERT_EQ(DecodeLevelLink(Rechecked(bytes, 1, 1)).error, "") << "the forger's tool works";
   for (const Case& c : cases) {
     const LinkRead read = DecodeLevelLink(c.code);
     EXPECT_FALSE(read.level) << c.what;

@@ -44,7 +44,8 @@ def build_package():
     for name in os.listdir(build_dir):
         if name.endswith(".deb"):
             os.remove(os.path.join(build_dir, name))
-    done = run([cpack], cwd=build_dir)
+    # cpack writes its own files' modes into the .deb's headers.
+    done = run([cpack], cwd=build_dir, umask=0o022)
     if done.returncode != 0:
         raise AssertionError(f"cpack failed:\n{done.stdout}\n{done.stderr}")
     debs = [name for name in os.listdir(build_dir) if name.endswith(".deb")]
@@ -89,11 +90,11 @@ class Package(unittest.TestCase):
         return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
 
     def run_game(self, *args, launcher=False):
-        program = self.path("bin", "krel") if launcher else self.path("libexec", "krel", "krel")
+        program = self.path("games", "krel") if launcher else self.path("lib", "games", "krel", "krel")
         return run([program, *args], env=game_env(), cwd="/", timeout=60)
 
     def run_levels(self, *args, cwd="/"):
-        return run([self.path("bin", "krel-levels"), *args], env=game_env(), cwd=cwd, timeout=60)
+        return run([self.path("games", "krel-levels"), *args], env=game_env(), cwd=cwd, timeout=60)
 
     def test_control_fields(self):
         arch = run(["dpkg", "--print-architecture"], check=True).stdout.strip()
@@ -117,8 +118,8 @@ class Package(unittest.TestCase):
         self.assertFalse([d for d in depends if "asan" in d or "ubsan" in d], depends)
 
     def test_programs_are_optimised_unsanitized_builds(self):
-        for program, library in ((("libexec", "krel", "krel"), "libSDL2-2.0.so.0"),
-                                 (("bin", "krel-levels"), "libstdc++.so.6")):
+        for program, library in ((("lib", "games", "krel", "krel"), "libSDL2-2.0.so.0"),
+                                 (("games", "krel-levels"), "libstdc++.so.6")):
             with self.subTest(program[-1]):
                 dynamic = run(["readelf", "-d", self.path(*program)], check=True).stdout
                 needed = re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)
@@ -128,7 +129,7 @@ class Package(unittest.TestCase):
                 self.assertNotIn(".debug_info", sections, "shipped stripped")
 
     def test_files_in_their_places_under_usr(self):
-        for parts in [("bin", "krel"), ("bin", "krel-levels"), ("libexec", "krel", "krel"),
+        for parts in [("games", "krel"), ("games", "krel-levels"), ("lib", "games", "krel", "krel"),
                       ("share", "icons", "hicolor", "scalable", "apps", "krel.svg"),
                       ("share", "man", "man6", "krel.6.gz"),
                       ("share", "man", "man6", "krel-levels.6.gz")]:
@@ -136,23 +137,63 @@ class Package(unittest.TestCase):
         self.assertEqual(len(self.desktop_entries()), 1, self.desktop_entries())
         self.assertEqual(len(os.listdir(self.path("share", "metainfo"))), 1)
         # Every picture and sound the build makes, every level it compiles.
-        self.assertEqual(sorted(os.listdir(self.path("libexec", "krel", "assets"))),
+        self.assertEqual(sorted(os.listdir(self.path("share", "games", "krel", "assets"))),
                          sorted(os.listdir(os.environ["KREL_ASSET_DIR"])))
-        self.assertEqual(sorted(os.listdir(self.path("share", "krel", "levels"))),
+        # The game finds them beside itself, through a link that stays inside the package.
+        self.assertEqual(os.readlink(self.path("lib", "games", "krel", "assets")),
+                         "../../../share/games/krel/assets")
+        self.assertEqual(sorted(os.listdir(self.path("share", "games", "krel", "levels"))),
                          sorted(f"{n}.lev" for n in range(1, 12)))
         self.assertEqual(os.listdir(self.root), ["usr"], "nothing outside /usr")
 
     def test_owned_by_root_and_only_the_programs_executable(self):
-        programs = {"./usr/bin/krel", "./usr/bin/krel-levels", "./usr/libexec/krel/krel"}
+        programs = {"./usr/games/krel", "./usr/games/krel-levels", "./usr/lib/games/krel/krel"}
         for line in self.listing:
             mode, owner, _size, _date, _time, name = line.split(None, 5)
             self.assertEqual(owner, "root/root", line)
-            if mode.startswith("d"):
+            if mode.startswith("l"):
+                self.assertEqual(mode, "lrwxrwxrwx", line)
+            elif mode.startswith("d"):
                 self.assertEqual(mode, "drwxr-xr-x", line)
             elif name in programs:
                 self.assertEqual(mode, "-rwxr-xr-x", line)
             else:
                 self.assertEqual(mode, "-rw-r--r--", line)
+
+    def test_lintian_finds_no_error_or_warning(self):
+        # Overrides, each with its reason, ship in the package (none are needed now).
+        done = run(["lintian", "--info", "--pedantic", "--tag-display-limit", "0", self.deb])
+        print(f"\nlintian on {os.path.basename(self.deb)}:\n{done.stdout}", end="")
+        self.assertNotEqual(done.returncode, 2, f"lintian itself failed: {done.stderr}")
+        self.assertEqual(re.findall(r"(?m)^[EW]: .*", done.stdout), [])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        # The programs as Debian hardens and strips them.
+        self.assertEqual(re.findall(r"(?m)^I: .*(?:hardening-|unneeded-section).*", done.stdout), [])
+
+    def test_copyright_file_carries_the_licence_of_the_source(self):
+        with open(self.path("share", "doc", "krel", "copyright"), encoding="utf-8") as f:
+            paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+        self.assertTrue(paragraphs[0].startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        files = [p for p in paragraphs if p.startswith("Files: *\n")]
+        self.assertEqual(len(files), 1)
+        self.assertIn("\nLicense: Expat\n", files[0])
+        # The text under "License: Expat" is LICENSE's, word for word.
+        [expat] = [p for p in paragraphs if p.startswith("License: Expat\n")]
+        # (" ." stands for an empty line.)
+        text = " ".join(line for line in expat.splitlines()[1:] if line != " .").split()
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        self.assertIn(" ".join(text), " ".join(licence.split()))
+        self.assertIn("Krel developers", licence)
+
+    def test_changelog_is_a_debian_changelog_that_starts_with_this_version(self):
+        with gzip.open(self.path("share", "doc", "krel", "changelog.gz"), "rb") as f:
+            changelog = f.read()
+        done = subprocess.run(["dpkg-parsechangelog", "-l", "-", "-S", "Version"],
+                              input=changelog, capture_output=True)
+        self.assertEqual(done.stderr, b"")
+        self.assertEqual(done.stdout.decode().strip(), VERSION, "CHANGELOG.md lacks this release")
 
     def test_metainfo_validates_and_matches_the_package(self):
         [name] = os.listdir(self.path("share", "metainfo"))
@@ -188,7 +229,8 @@ class Package(unittest.TestCase):
         with open(entry, encoding="utf-8") as f:
             keys = dict(line.rstrip("\n").split("=", 1) for line in f
                         if "=" in line and not line.startswith("#"))
-        self.assertTrue(os.path.isfile(self.path("bin", keys["Exec"].split()[0])), keys["Exec"])
+        # Debian's PATH holds /usr/games for every user.
+        self.assertTrue(os.path.isfile(self.path("games", keys["Exec"].split()[0])), keys["Exec"])
         icons = [os.path.join(base, f) for base, _, files in
                  os.walk(self.path("share", "icons", "hicolor")) for f in files
                  if os.path.splitext(f)[0] == keys["Icon"]]
@@ -234,13 +276,13 @@ class Package(unittest.TestCase):
         # The installed launcher beside a stand-in game that says where it was started.
         tree = tempfile.mkdtemp(prefix="krel-launcher-")
         self.addCleanup(shutil.rmtree, tree, True)
-        levels = os.path.join(tree, "share", "krel", "levels")
-        game = os.path.join(tree, "libexec", "krel", "krel")
+        levels = os.path.join(tree, "share", "games", "krel", "levels")
+        game = os.path.join(tree, "lib", "games", "krel", "krel")
         os.makedirs(levels)
         os.makedirs(os.path.dirname(game))
-        os.makedirs(os.path.join(tree, "bin"))
-        launcher = os.path.join(tree, "bin", "krel")
-        shutil.copy(self.path("bin", "krel"), launcher)
+        os.makedirs(os.path.join(tree, "games"))
+        launcher = os.path.join(tree, "games", "krel")
+        shutil.copy(self.path("games", "krel"), launcher)
         with open(game, "w", encoding="utf-8") as f:
             f.write('#!/bin/sh\npwd\necho "$@"\n')
         os.chmod(game, 0o755)
@@ -267,7 +309,7 @@ class Package(unittest.TestCase):
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertEqual(done.stderr, "")
                 with open(os.path.join(work, f"{n}.lev"), "rb") as mine, \
-                        open(self.path("share", "krel", "levels", f"{n}.lev"), "rb") as shipped:
+                        open(self.path("share", "games", "krel", "levels", f"{n}.lev"), "rb") as shipped:
                     self.assertEqual(mine.read(), shipped.read())
 
         # The exit's cell turned to earth: the level is refused and its file left alone.

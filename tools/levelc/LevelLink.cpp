@@ -11,12 +11,34 @@ namespace krel::levelc {
 namespace {
 
 // Raised whenever the layout of the bytes changes, so an old link is told apart
-// rather than read wrongly.
-constexpr std::uint8_t kLinkFormat = 1;
+// rather than read wrongly. Format 1 had no check; links made with it may still be
+// about, so they are read as they always were.
+constexpr std::uint8_t kLinkFormat = 2;
+constexpr std::uint8_t kUncheckedFormat = 1;
 constexpr int kBitsPerCell = 3;
 constexpr std::size_t kCellCount = static_cast<std::size_t>(kFieldSide) * kFieldSide;
-constexpr std::size_t kLinkBytes = 2 + (kCellCount * kBitsPerCell + 7) / 8;
-constexpr std::size_t kLinkLength = (kLinkBytes * 8 + 5) / 6;
+constexpr std::size_t kCellBytes = (kCellCount * kBitsPerCell + 7) / 8;
+// The format byte, the level, the cells, and in format 2 a CRC-32 of all of them:
+// 606 bytes fill 808 characters to the bit, so no character has bits to spare.
+constexpr std::size_t kCheckBytes = 4;
+constexpr std::size_t kUncheckedBytes = 2 + kCellBytes;
+constexpr std::size_t kLinkBytes = kUncheckedBytes + kCheckBytes;
+
+constexpr std::size_t CharactersFor(std::size_t bytes) {
+  return (bytes * 8 + 5) / 6;
+}
+
+// CRC-32 as zip and PNG have it: it changes with any change of up to 32 bits in a row,
+// and one changed character or two swapped neighbours change at most 12.
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
 
 constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -70,6 +92,12 @@ std::string CellText(int x, int y) {
 
 }  // namespace
 
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) crc = kCrcTable[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
 std::string EncodeLevelLink(const LinkedLevel& level) {
   if (!StartRowOf(level.level)) return {};
   std::vector<std::uint8_t> bytes(kLinkBytes);
@@ -84,6 +112,9 @@ std::string EncodeLevelLink(const LinkedLevel& level) {
     bytes[2 + bit / 8] |= static_cast<std::uint8_t>(value);
     if (value > 0xff) bytes[2 + bit / 8 + 1] |= static_cast<std::uint8_t>(value >> 8);
   }
+  const std::uint32_t check = Crc32(bytes.data(), kUncheckedBytes);
+  for (std::size_t i = 0; i < kCheckBytes; ++i)
+    bytes[kUncheckedBytes + i] = static_cast<std::uint8_t>(check >> (8 * i));
   return Base64Url(bytes);
 }
 
@@ -113,14 +144,34 @@ LinkRead DecodeLevelLink(std::string_view text) {
     }
   }
 
-  if (text.size() != kLinkLength) {
+  const bool checked = bytes.empty() || bytes[0] != kUncheckedFormat;
+  const std::size_t length = CharactersFor(checked ? kLinkBytes : kUncheckedBytes);
+  if (!bytes.empty() && bytes[0] != kLinkFormat && bytes[0] != kUncheckedFormat) {
+    return {std::nullopt,
+            "This link was made by another version of the editor, which this one can't read, "
+            "or it was damaged on the way."};
+  }
+  if (text.size() != length) {
     return {std::nullopt, "This link is cut short or has extra characters: its code has " +
                               std::to_string(text.size()) + " characters, a level's has " +
-                              std::to_string(kLinkLength) + "."};
+                              std::to_string(length) + "."};
   }
-  if (bytes[0] != kLinkFormat) {
-    return {std::nullopt,
-            "This link was made by another version of the editor, which this one can't read."};
+  // The bits of the last character past the last byte: an encoder writes them as
+  // zeros, so any other value is a changed character, not another way to say the same.
+  if (held > 0 && (bits & ((1u << held) - 1)) != 0) {
+    return {std::nullopt, "This link is damaged: its last character (" +
+                              CharacterText(text.back()) + ") can't end a level's code."};
+  }
+
+  if (checked) {
+    std::uint32_t check = 0;
+    for (std::size_t i = 0; i < kCheckBytes; ++i)
+      check |= static_cast<std::uint32_t>(bytes[kUncheckedBytes + i]) << (8 * i);
+    if (check != Crc32(bytes.data(), kUncheckedBytes)) {
+      return {std::nullopt,
+              "This link is damaged: a character in it was changed, lost or swapped on the way, "
+              "so it isn't the level that was sent. Ask for the link again."};
+    }
   }
   LinkedLevel level;
   level.level = bytes[1];
@@ -131,7 +182,7 @@ LinkRead DecodeLevelLink(std::string_view text) {
   for (std::size_t i = 0; i < kCellCount; ++i) {
     const std::size_t bit = i * kBitsPerCell;
     unsigned value = bytes[2 + bit / 8];
-    if (2 + bit / 8 + 1 < bytes.size()) value |= static_cast<unsigned>(bytes[2 + bit / 8 + 1]) << 8;
+    if (bit / 8 + 1 < kCellBytes) value |= static_cast<unsigned>(bytes[2 + bit / 8 + 1]) << 8;
     const auto kind = static_cast<std::int32_t>((value >> (bit % 8)) & 7);
     if (!IsCellKind(kind)) {
       return {std::nullopt,

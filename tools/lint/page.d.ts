@@ -9,6 +9,8 @@ declare global {
   function KrelRulesModule(options?: object): Promise<any>;
   function loadLevelRules(): Promise<any>;
   var krelFullScreen: any;
+  // index.html's watch on a quiet server: loading.js reports what arrives.
+  var krelLoading: { heard(): void; done(): void };
   var krelEditor: any;
 }
 declare global {

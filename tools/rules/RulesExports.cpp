@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@
 namespace krel::rules {
 
 namespace {
+
+#include "ShippedLevels.inc"
 
 constexpr std::size_t kCells = static_cast<std::size_t>(kFieldSide) * kFieldSide;
 
@@ -177,6 +180,20 @@ EMSCRIPTEN_KEEPALIVE const char* krel_rules_read_source(const char* text, unsign
   std::string out = "{\"name\":" + Json(title.name);
   if (title.level && StartRowOf(*title.level)) out += ",\"level\":" + Json(*title.level);
   return Answer(out + "}");
+}
+
+// {level, name} with the shipped level's cells in `cells`, or {error} for a number
+// that names none.
+EMSCRIPTEN_KEEPALIVE const char* krel_rules_shipped(int level, unsigned char* cells) {
+  if (level < 1 || level > static_cast<int>(std::size(kShippedSources)))
+    return Answer(
+        Error("There is no shipped level " + std::to_string(level) + "; " + LevelRange() + "."));
+  const std::string_view text = kShippedSources[level - 1];
+  const levelc::ParseResult parsed = levelc::ParseLevelSource(text);
+  if (!parsed.problems.empty()) return Answer(Error(parsed.problems.front().message));
+  PutCells(parsed.level.grid, cells);
+  return Answer("{\"level\":" + Json(level) +
+                ",\"name\":" + Json(levelc::ReadSourceTitle(text).name) + "}");
 }
 
 // {won, moves, eaten, stuck: {x, y}, why}; moves as the letters U, D, L and R.
