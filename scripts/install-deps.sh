@@ -120,25 +120,23 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The linters from npm, at the versions the lock file pins, into the tree's node_modules;
-# again only when the lock file has changed since the last install.
+# npm packages at the versions a lock file pins, into the node_modules beside it, run on
+# Debian's node; again only when the lock file has changed since the last install.
+npm_install() {  # folder, what
+  local dir stamp
+  dir=$(cd "$(dirname "$0")/../$1" && pwd)
+  stamp=$dir/node_modules/.krel-package-lock.json
+  if ! cmp -s "$dir/package-lock.json" "$stamp"; then
+    echo "Installing $2 from npm ($1/package-lock.json)"
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$stamp"
+  fi
+}
+# The linters of the page's scripts.
 if printf '%s\n' "${packages[@]}" | grep -qx nodejs; then
-  top=$(cd "$(dirname "$0")/.." && pwd)
-  stamp=$top/node_modules/.krel-package-lock.json
-  if ! cmp -s "$top/package-lock.json" "$stamp"; then
-    echo "Installing the linters from npm (package-lock.json)"
-    (cd "$top" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-    cp "$top/package-lock.json" "$stamp"
-  fi
+  npm_install . "the linters"
 fi
-# The page's bench audits it with Lighthouse, at the version bench/package-lock.json pins,
-# into bench/node_modules, run on Debian's node and chromium.
+# The page's bench audits it with Lighthouse, run on Debian's chromium.
 if [[ " $* " == *" bench "* ]]; then
-  benchdir=$(cd "$(dirname "$0")/../bench" && pwd)
-  stamp=$benchdir/node_modules/.krel-package-lock.json
-  if ! cmp -s "$benchdir/package-lock.json" "$stamp"; then
-    echo "Installing Lighthouse from npm (bench/package-lock.json)"
-    (cd "$benchdir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-    cp "$benchdir/package-lock.json" "$stamp"
-  fi
+  npm_install bench Lighthouse
 fi

@@ -569,15 +569,19 @@ class Keep(KeepTestCase):
         self.wait_keep()
         self.assertEqual(self.page(listed), ["Beta"])
 
-    def test_the_game_pages_end_page_leads_to_the_editor(self):
-        self.browser.navigate(self.server.url)
-        self.browser.wait_frame(menu_start_highlighted, "the menu", START_SECONDS)
+    def make_a_level_from_the_end_page(self):
+        """From the game's menu: Exit, then "Make a level" on the end page."""
         self.browser.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
         self.browser.hold_until("Enter", lambda: self.page("document.body.classList.contains('ended')"),
                                 "the end page")
         self.browser.click(self.page(
             "(() => { const r = document.getElementById('make').getBoundingClientRect();"
             " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+
+    def test_the_game_pages_end_page_leads_to_the_editor(self):
+        self.browser.navigate(self.server.url)
+        self.browser.wait_frame(menu_start_highlighted, "the menu", START_SECONDS)
+        self.make_a_level_from_the_end_page()
         self.wait_keep()
         self.assertEqual(self.address(), self.server.url + "editor.html")
 
@@ -587,12 +591,7 @@ class Keep(KeepTestCase):
         self.browser.wait_for(lambda: self.page("!!navigator.serviceWorker.controller"),
                               "the service worker in charge")
         self.server.stop()
-        self.browser.hold_until_frame("ArrowDown", menu_exit_highlighted, "the exit entry")
-        self.browser.hold_until("Enter", lambda: self.page("document.body.classList.contains('ended')"),
-                                "the end page")
-        self.browser.click(self.page(
-            "(() => { const r = document.getElementById('make').getBoundingClientRect();"
-            " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+        self.make_a_level_from_the_end_page()
         def words():
             try:
                 return self.page("(() => { const p = document.getElementById('editor-not-kept');"
