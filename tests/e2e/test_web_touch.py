@@ -24,7 +24,10 @@ SWIPE_TRIES = 3
 # come after several steps on a loaded machine: every 25 ms it reads the field's cells
 # that are not earth (on the test's earth level, the snake), a row of pixels through
 # each row of cells, and keeps each read's new ones (x * 100 + y), normally one: the
-# head's step. Many new cells at once (the menu giving way to the field) start it over.
+# head's step, with the page's time of the read. Many new cells at once (the menu giving
+# way to the field) start it over. It keeps the page's time of each finger's move too,
+# so that a turn is timed from the finger as the page saw it, not from the test's first
+# call over a socket that a loaded machine may hold up for longer than the bound.
 _FOLLOW_HEAD = """(() => {
   const pitch = %d, side = %d, left = %d, top = %d;
   const c = document.getElementById('canvas').getContext('2d');
@@ -42,13 +45,25 @@ _FOLLOW_HEAD = """(() => {
   };
   clearInterval(window.krelFollow);
   const steps = window.krelSteps = [];
+  const times = window.krelStepTimes = [];
+  window.krelMoves = [];
+  if (!window.krelMoveWatch) {
+    window.krelMoveWatch = true;
+    window.addEventListener('touchmove', () => window.krelMoves.push(performance.now()),
+                            {capture: true, passive: true});
+  }
   let last = read();
   window.krelFollow = setInterval(() => {
     const now = read();
     const fresh = [...now].filter((cell) => !last.has(cell));
     // Many at once: the screen changed (the menu gave way to the field).
-    if (fresh.length > 4) steps.length = 0;
-    else if (fresh.length) steps.push(fresh);
+    if (fresh.length > 4) {
+      steps.length = 0;
+      times.length = 0;
+    } else if (fresh.length) {
+      steps.push(fresh);
+      times.push(performance.now());
+    }
     last = now;
   }, 25);
 })()""" % (CELL, FIELD_SIDE, FIELD_X, FIELD_Y)
@@ -185,20 +200,35 @@ class Touch(PhoneTestCase):
         self.play_by_touch()
         tries = []
         while True:
+            self.page("window.krelMoves = []")
             began = time.monotonic()
             self.swipe(LEFT, lift=False)
-            self.follow(lambda p: LEFT in moves(p), "the turn, the finger still down")
-            tries.append(time.monotonic() - began)
+            path = self.follow(lambda p: LEFT in moves(p), "the turn, the finger still down")
+            seen = time.monotonic() - began
+            tries.append((self.turn_time(path), seen))
             self.touch("touchEnd")
-            if tries[-1] < 1.0 or len(tries) == SWIPE_TRIES:
+            if tries[-1][0] < 1.0 or len(tries) == SWIPE_TRIES:
                 break
             self.browser.navigate(self.server.url)  # the test's levels stay with the page
             self.wait_menu(timeout=START_SECONDS)
             self.tap(self.on_page(START_ENTRY))
             self.moving()
-        shown = ", ".join(f"{t:.2f} s" for t in tries)
+        shown = ", ".join(f"{page:.2f} s (the test saw it {seen:.2f} s after it began to"
+                          " send the swipe)" for page, seen in tries)
         print(f"\nthe swipe's turn showed {shown} after the finger began to move")
-        self.assertLess(tries[-1], 1.0, f"the turn came late in each try: {shown}")
+        self.assertLess(tries[-1][0], 1.0, f"the turn came late in each try: {shown}")
+
+    def turn_time(self, path):
+        """Seconds from the finger's first move to the read that showed the head's turn
+        on `path`, in the page's own time."""
+        turned = path[[i for i, m in enumerate(moves(path)) if m == LEFT][0] + 1]
+        steps, times, fingers = self.page(
+            "[window.krelSteps, window.krelStepTimes, window.krelMoves]")
+        shown = [t for cells, t in zip(steps, times) if turned[0] * 100 + turned[1] in cells]
+        if not shown or not fingers:
+            raise HarnessFailure(f"the page kept no time for the turn to {turned}"
+                                 f" ({len(fingers)} finger moves seen)")
+        return (shown[0] - fingers[0]) / 1000
 
     def test_swipes_150_ms_apart_give_their_turns_in_order(self):
         # The swipes, and the ways the head goes after its run up: each swipe a turn, in
