@@ -28,10 +28,11 @@
   preset's performance score for the game page, median of three, beside a one-line
   page's: at least 90.
 
-Usage: web.py BUILD_DIR [--start] (a web tree configured with -DKREL_BENCH=ON; --start
-measures the start alone). Prints the figures with the machine's load average and exits
+Usage: web.py BUILD_DIR [--start | --lighthouse] (a web tree configured with
+-DKREL_BENCH=ON; --start measures the start alone, --lighthouse runs Lighthouse alone). Prints the figures with the machine's load average and exits
 1 when a budget is broken."""
 
+import contextlib
 import gzip
 import json
 import os
@@ -223,31 +224,62 @@ def start_budgets(server, logs, failed):
         failed.append("layout shift on the phone")
 
 
-def lighthouse_score(url):
+# What the performance score is made of, as Lighthouse names and weighs it.
+LIGHTHOUSE_METRICS = [("first-contentful-paint", "first paint", "s"),
+                      ("largest-contentful-paint", "largest paint", "s"),
+                      ("speed-index", "speed index", "s"),
+                      ("total-blocking-time", "blocking", "ms"),
+                      ("cumulative-layout-shift", "layout shift", "")]
+
+
+def lighthouse_report(url):
     """Lighthouse's mobile preset (its default: a mid-range phone, 4 x CPU, slow 4G,
-    simulated), performance alone, on Debian's chromium: the score out of 100."""
+    simulated), performance alone, on Debian's chromium: its JSON report."""
     out = subprocess.run(
         ["node", LIGHTHOUSE, url, "--only-categories=performance", "--output=json",
          "--output-path=stdout", "--quiet",
          "--chrome-flags=--headless --no-sandbox --disable-gpu"],
         env={**os.environ, "CHROME_PATH": CHROMIUM}, capture_output=True, text=True,
         timeout=300, check=True).stdout
-    report = json.loads(out)
-    tbt = report["audits"]["total-blocking-time"]["numericValue"]
-    return report["categories"]["performance"]["score"] * 100, tbt
+    return json.loads(out)
+
+
+def lighthouse_score(report):
+    return report["categories"]["performance"]["score"] * 100
+
+
+def lighthouse_metrics(reports):
+    """Each weighed metric's median over the reports, with the score Lighthouse gave it,
+    and the longest tasks of the median run as Lighthouse saw them (simulated 4 x CPU)."""
+    parts = []
+    for key, name, unit in LIGHTHOUSE_METRICS:
+        audits = [r["audits"][key] for r in reports]
+        value = statistics.median(a["numericValue"] for a in audits)
+        shown = {"s": f"{value / 1000:.2f} s", "ms": f"{value:.0f} ms", "": f"{value:.3f}"}[unit]
+        parts.append(f"{name} {shown} (scored "
+                     f"{statistics.median(a['score'] for a in audits) * 100:.0f})")
+    middle = sorted(reports, key=lighthouse_score)[len(reports) // 2]
+    tasks = middle["audits"].get("long-tasks", {}).get("details", {}).get("items", [])
+    longest = ", ".join(f"{t['duration']:.0f} ms at {t['startTime']:.0f} "
+                        f"({os.path.basename(str(t.get('url', ''))) or 'no script'})"
+                        for t in tasks[:6])
+    return "; ".join(parts), longest
 
 
 def lighthouse_budget(server, bare_url, failed):
     if not os.path.exists(LIGHTHOUSE):
         print("Lighthouse: not installed (bash scripts/install-deps.sh bench)")
         return
-    game = [lighthouse_score(server.url + "site/") for _ in range(LIGHTHOUSE_RUNS)]
-    bare = [lighthouse_score(bare_url) for _ in range(LIGHTHOUSE_RUNS)]
-    score = statistics.median(s for s, _ in game)
+    game = [lighthouse_report(server.url + "site/") for _ in range(LIGHTHOUSE_RUNS)]
+    bare = [lighthouse_score(lighthouse_report(bare_url)) for _ in range(LIGHTHOUSE_RUNS)]
+    scores = [lighthouse_score(r) for r in game]
+    score = statistics.median(scores)
+    metrics, longest = lighthouse_metrics(game)
     print(f"Lighthouse mobile performance: median {score:.0f} of "
-          f"{', '.join(f'{s:.0f}' for s, _ in game)} (budget {LIGHTHOUSE_BUDGET}), total "
-          f"blocking time {', '.join(f'{t:.0f}' for _, t in game)} ms; a one-line page's "
-          f"{statistics.median(s for s, _ in bare):.0f}; {load_average()}")
+          f"{', '.join(f'{s:.0f}' for s in scores)} (budget {LIGHTHOUSE_BUDGET}); a one-line "
+          f"page's {statistics.median(bare):.0f}; {load_average()}")
+    print(f"Lighthouse's metrics, median: {metrics}")
+    print(f"Lighthouse's longest tasks, its median run: {longest or 'none'}")
     if score < LIGHTHOUSE_BUDGET:
         failed.append("Lighthouse")
 
@@ -352,34 +384,7 @@ def editor_budgets(site, url, logs, failed):
             failed.append(f"editor proof of level {n}")
 
 
-def main():
-    build = sys.argv[1]
-    site = os.path.join(build, "site")
-    logs = os.path.join(build, "bench-web")
-    server = Server(build)
-    failed = []
-    print(load_average())
-    if sys.argv[2:] == ["--start"]:
-        start_budgets(server, logs, failed)
-        return report(server, failed)
-
-    sizes = page_size(site)
-    total = sum(sizes.values())
-    print("page, gzip -9: " + ", ".join(f"{n} {s / 1000:.0f} KB" for n, s in sizes.items()))
-    print(f"page total: {total / 1000:.0f} KB (budget {PAGE_BUDGET / 1000:.0f} KB)")
-    if total > PAGE_BUDGET:
-        failed.append("page size")
-
-    editor_budgets(site, server.url + "site/", logs, failed)
-
-    start_budgets(server, logs, failed)
-
-    meter = Meter()
-    plain = Server(site, metered_handler(meter))
-    bare_dir = tempfile.TemporaryDirectory()
-    with open(os.path.join(bare_dir.name, "index.html"), "w") as f:
-        f.write(BARE_PAGE)
-    bare_site = Server(bare_dir.name)
+def first_visits(plain, meter, bare_site, logs, failed):
     for name, latency, throughput, budget, paint_budget in NETWORKS:
         visits = [phone_first_visit(plain.url, meter, logs, latency, throughput)
                   for _ in range(PHONE_RUNS)]
@@ -399,10 +404,54 @@ def main():
             failed.append(f"first visit on {name}")
         if paint_budget and painted > paint_budget:
             failed.append(f"first paint on {name}")
-    lighthouse_budget(server, bare_site.url, failed)
+
+
+@contextlib.contextmanager
+def bare_page():
+    """A one-line page served from a folder of its own: the floor of the first paint
+    and of Lighthouse's score."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "index.html"), "w") as f:
+            f.write(BARE_PAGE)
+        server = Server(folder)
+        try:
+            yield server
+        finally:
+            server.stop()
+
+
+def main():
+    build = sys.argv[1]
+    site = os.path.join(build, "site")
+    logs = os.path.join(build, "bench-web")
+    server = Server(build)
+    failed = []
+    print(load_average())
+    if sys.argv[2:] == ["--start"]:
+        start_budgets(server, logs, failed)
+        return report(server, failed)
+    if sys.argv[2:] == ["--lighthouse"]:
+        with bare_page() as bare_site:
+            lighthouse_budget(server, bare_site.url, failed)
+        return report(server, failed)
+
+    sizes = page_size(site)
+    total = sum(sizes.values())
+    print("page, gzip -9: " + ", ".join(f"{n} {s / 1000:.0f} KB" for n, s in sizes.items()))
+    print(f"page total: {total / 1000:.0f} KB (budget {PAGE_BUDGET / 1000:.0f} KB)")
+    if total > PAGE_BUDGET:
+        failed.append("page size")
+
+    editor_budgets(site, server.url + "site/", logs, failed)
+
+    start_budgets(server, logs, failed)
+
+    meter = Meter()
+    plain = Server(site, metered_handler(meter))
+    with bare_page() as bare_site:
+        first_visits(plain, meter, bare_site, logs, failed)
+        lighthouse_budget(server, bare_site.url, failed)
     plain.stop()
-    bare_site.stop()
-    bare_dir.cleanup()
 
     with Browser(logs, "bench-cpu-bare") as b:
         b.call("Performance.enable")
