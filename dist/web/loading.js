@@ -189,6 +189,11 @@
     retry.focus();
   }
 
+  // Without the page's other scripts (page.js sets the game up) there is nothing to
+  // start: the page has said which one the server did not send, and its button starts
+  // the page afresh.
+  if (window.krelPageFailed) return;
+
   // Once the game's own script has run, only a fresh page starts it again.
   retry.addEventListener('click', () => {
     if (started) {

@@ -3,6 +3,8 @@
 // the end screen, the offline copy and a level handed over by the editor. Full screen
 // is fullscreen.js's, touch touch.js's.
 (function () {
+  // A script before this one did not come: the page has said so.
+  if (window.krelPageFailed) return;
   const canvas = document.getElementById('canvas');
   const body = document.body;
   const WIDTH = 800;

@@ -4,6 +4,7 @@
 // Touches on the frame reach the game as its own finger events: it knows what lies
 // under a finger (a box's button, a menu entry) and which way a swipe goes.
 (function () {
+  if (window.krelPageFailed) return;
   const body = document.body;
   // A phone or tablet shows the corner buttons from the start; elsewhere the first
   // touch shows them.

@@ -460,7 +460,9 @@ class Keep(KeepTestCase):
         self.shot("keep-isolated-name.png")
         # The message goes with the next change, the list's name stays.
         self.press_button("Share")
-        self.browser.wait_for(lambda: self.message()[0] != "", "the copy's message")
+        # The copy's own words: the clipboard answers later, and Save's are still shown.
+        self.browser.wait_for(lambda: self.message()[0] in (
+            "The link is copied.", "Select the link and copy it."), "the copy's message")
         self.page("document.getElementById('new').click()")
         self.assertEqual(self.message(), ["", ""])
 

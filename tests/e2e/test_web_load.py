@@ -158,6 +158,12 @@ class Loading(unittest.TestCase):
              r"^This browser cannot run WebAssembly, which the game needs\.$", False),
             ("file-missing", {"missing": {"krel.data.gz"}},
              r"^krel\.data\.gz is missing on the server \(HTTP 404\)\.$", True),
+            # Each of the page's own scripts: the ones after it, which lean on it, do
+            # nothing, so nothing else is said and the console has only the 404.
+            *[(f"missing-{script}", {"missing": {script}},
+               rf"^The server could not be reached for {re.escape(script)}: check the"
+               r" connection\.$", True)
+              for script in ("fullscreen.js", "touch.js", "page.js", "loading.js")],
             ("server-stopped-half-way", {"cut_after": total // 2},
              # The file cut short, or one asked for after the cut.
              r"^(The connection broke while loading|The server could not be reached for)"

@@ -9,6 +9,8 @@ declare global {
   function KrelRulesModule(options?: object): Promise<any>;
   function loadLevelRules(): Promise<any>;
   var krelFullScreen: any;
+  // Set by index.html when one of the page's own scripts could not be had.
+  var krelPageFailed: boolean | undefined;
   // index.html's watch on a quiet server: loading.js reports what arrives.
   var krelLoading: { heard(): void; done(): void };
   var krelEditor: any;
