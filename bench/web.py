@@ -29,8 +29,8 @@
   page's: at least 90.
 
 Usage: web.py BUILD_DIR [--start | --lighthouse] (a web tree configured with
--DKREL_BENCH=ON; --start measures the start alone, --lighthouse runs Lighthouse alone). Prints the figures with the machine's load average and exits
-1 when a budget is broken."""
+-DKREL_BENCH=ON; --start measures the start alone, --lighthouse runs Lighthouse alone).
+Prints the figures with the machine's load average and exits 1 when a budget is broken."""
 
 import contextlib
 import gzip

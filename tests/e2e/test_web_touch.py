@@ -200,7 +200,6 @@ class Touch(PhoneTestCase):
         self.play_by_touch()
         tries = []
         while True:
-            self.page("window.krelMoves = []")
             began = time.monotonic()
             self.swipe(LEFT, lift=False)
             path = self.follow(lambda p: LEFT in moves(p), "the turn, the finger still down")
