@@ -37,10 +37,12 @@ find_program(KREL_PYFTSUBSET pyftsubset REQUIRED)
 # link, which packs them, follows it.
 set(KREL_WEB_DATA ${CMAKE_BINARY_DIR}/web-data)
 set(KREL_WEB_DATA_STAMP ${CMAKE_BINARY_DIR}/web-data.stamp)
+set(KREL_WEB_DATA_FILES ${CMAKE_BINARY_DIR}/web-data.rsp)
 add_custom_target(krel_web_data
   COMMAND ${CMAKE_COMMAND}
     -DDATA=${KREL_WEB_DATA}
     -DSTAMP=${KREL_WEB_DATA_STAMP}
+    -DFILES=${KREL_WEB_DATA_FILES}
     -DASSETS=${KREL_ASSET_DIR}
     -DLEVELS=${KREL_RUN_DIR}
     -DFONT=${KREL_DEJAVU_DIR}/DejaVuSans.ttf
@@ -59,7 +61,7 @@ file(WRITE ${KREL_WEB_LIBRARY_FUNCTIONS} "[\"$autoResumeAudioContext\", \"$dynCa
 set_target_properties(krel PROPERTIES SUFFIX .js
   LINK_DEPENDS "${KREL_WEB_DATA_STAMP};${CMAKE_CURRENT_LIST_DIR}/web/DynCall.js;${CMAKE_CURRENT_LIST_DIR}/web/asyncify-remove.txt")
 target_link_options(krel PRIVATE
-  --preload-file ${KREL_WEB_DATA}@/
+  @${KREL_WEB_DATA_FILES}
   # The loop sleeps through emscripten_sleep: the page's event loop runs between
   # frames, and the game's stack waits across it. Asyncify instruments every function
   # that might be on the stack at a sleep; the list names those that never can be (the

@@ -10,9 +10,22 @@ file(MAKE_DIRECTORY ${SITE}/licences)
 # page tells the bar the size of every file it may fetch.
 find_program(ZOPFLI zopfli REQUIRED)
 file(MAKE_DIRECTORY ${GZ_DIR})
+file(COPY ${GAME_DIR}/krel.wasm ${GAME_DIR}/krel.data DESTINATION ${SITE})
+# The link names the packed files with a random id, read only by a cache the page does
+# not use: the files' own hash takes its place, so the same files give the same script.
+file(SHA256 ${SITE}/krel.data hash)
+string(REGEX REPLACE "^(........)(....)(....)(....)(............).*" "\\1-\\2-\\3-\\4-\\5" id
+  ${hash})
+file(READ ${GAME_DIR}/krel.js script)
+string(REGEX REPLACE "\"package_uuid\":\"[0-9a-f-]+\"" "\"package_uuid\":\"${id}\"" script
+  "${script}")
+string(FIND "${script}" "\"package_uuid\":\"${id}\"" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "The packed files' id was not found in krel.js")
+endif()
+file(WRITE ${SITE}/krel.js "${script}")
 set(FILE_SIZES "")
 foreach(part krel.js krel.wasm krel.data)
-  file(COPY ${GAME_DIR}/${part} DESTINATION ${SITE})
   file(SHA256 ${SITE}/${part} hash)
   set(packed_hash "")
   if(EXISTS ${GZ_DIR}/${part}.sha256)

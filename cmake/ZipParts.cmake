@@ -31,28 +31,24 @@ function(krel_copy_game_licence dest name)
 endfunction()
 
 # Packs the files under `dir` (only those in its folder ARGN, if given) into `zip`, paths
-# relative to `dir`, as the same files always give the same zip:
-# in sorted order, with the source's time (in UTC, as zip keeps local times) and the
-# same modes whatever the builder's umask. Folders get no entries of their own.
+# relative to `dir`, as the same files always give the same zip (scripts/pack_zip.py):
+# in sorted order, with the source's time and no other. Folders get no entries of their
+# own.
 function(krel_pack_zip zip dir)
   include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SourceDate.cmake)
   krel_source_date_epoch(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.. epoch)
-  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-  string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC)
+  find_program(KREL_PYTHON3 python3 REQUIRED)
   set(root ${dir})
   if(ARGN)
     set(root ${dir}/${ARGN})
   endif()
-  file(CHMOD_RECURSE ${root} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-      WORLD_READ WORLD_EXECUTE)
   file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE ${dir} ${root}/*)
   list(SORT entries)
   file(REMOVE ${zip})
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-      ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=${mtime} ${entries}
-    WORKING_DIRECTORY ${dir} RESULT_VARIABLE failed)
+    COMMAND ${KREL_PYTHON3} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/pack_zip.py
+      ${zip} ${dir} ${epoch} ${entries}
+    RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "Packing ${zip} failed")
   endif()

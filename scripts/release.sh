@@ -4,9 +4,8 @@
 # nothing left in this tree's own build trees or uncommitted changes can slip in; then
 # puts them in one folder with their SHA256SUMS and says where.
 #   release.sh [OUT]   OUT defaults to build-release/ in this tree
-# Anyone can check a download against SHA256SUMS; the .deb also against a build of
-# their own, as two builds of one commit give the same bytes (the zips do not yet: see
-# docs/building.md, Releases).
+# Anyone can check a download against SHA256SUMS, and against a build of their own, as
+# two builds of one commit give the same bytes (docs/building.md, Releases).
 set -euo pipefail
 # cpack writes the modes of its own files into the package's headers.
 umask 022

@@ -8,12 +8,15 @@ the same bytes. The clone holds HEAD with the tracked files' changes not yet com
 
 ShippedZip: the web and Windows zips, whose second builds (the vendored libraries under
 emscripten or mingw-w64) would not fit the test run, checked for the causes of
-difference instead; `make release` run twice compares their bytes.
+difference instead; a `make release` beside another build of the commit compares their
+bytes.
 """
 
 import gzip
 import hashlib
+import json
 import os
+import re
 import shutil
 import struct
 import tempfile
@@ -113,8 +116,9 @@ class Reproducible(unittest.TestCase):
 class ShippedZip(unittest.TestCase):
     """A release zip (KREL_ZIP) made in the build tree KREL_BUILD_DIR, checked for what
     would make another build's differ, without building again: a build machine's folder
-    in any file, entries out of order, a time other than the commit's, a mode from the
-    builder's umask, a link time in an exe's header."""
+    in any file, entries out of order, a time other than the commit's or the disk's
+    times in an extra field, a mode from the builder's umask, a link time in an exe's
+    header, the page's packed files in the file system's order or under a random id."""
 
     def setUp(self):
         self.zip = zipfile.ZipFile(os.environ["KREL_ZIP"])
@@ -132,15 +136,28 @@ class ShippedZip(unittest.TestCase):
                  if folder.encode() in data]
         self.assertEqual(found, [])
 
-    def test_entries_sorted_with_the_commit_time_and_fixed_modes(self):
+    def test_entries_sorted_with_the_commit_time_fixed_modes_and_nothing_else(self):
         epoch = os.environ.get("SOURCE_DATE_EPOCH") or run(
             ["git", "-C", SOURCE_DIR, "log", "-1", "--format=%ct"], check=True).stdout
         # Zip keeps times to two seconds.
         stamp = time.gmtime(int(epoch) // 2 * 2)[:6]
         infos = self.zip.infolist()
         self.assertEqual([i.filename for i in infos], sorted(i.filename for i in infos))
-        self.assertEqual({(i.filename, i.date_time, i.external_attr >> 16) for i in infos},
-                         {(i.filename, stamp, 0o100644) for i in infos})
+        # An extra field (an extended time, say) would carry the disk's own times.
+        self.assertEqual({(i.filename, i.date_time, i.external_attr >> 16, i.extra) for i in infos},
+                         {(i.filename, stamp, 0o100644, b"") for i in infos})
+
+    def test_packed_game_files_in_sorted_order_named_by_their_hash(self):
+        if "krel.js" not in self.zip.namelist():
+            self.skipTest("no packed game files in this zip")
+        script = self.zip.read("krel.js").decode()
+        found = re.search(r'loadPackage\((\{"files":.*?"package_uuid":"[^"]*"\})\)', script)
+        self.assertIsNotNone(found, "the packed files' table in krel.js")
+        table = json.loads(found.group(1))
+        names = [f["filename"] for f in table["files"]]
+        self.assertEqual(names, sorted(names))
+        data_hash = digest(self.zip.read("krel.data"))
+        self.assertEqual(table["package_uuid"].replace("-", ""), data_hash[:32])
 
     def test_executables_carry_no_link_time(self):
         for name, data in self.contents():
