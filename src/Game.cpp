@@ -30,9 +30,16 @@ Game::Game(GameEnvironment env)
   timer_.onTick = [this] { Tick(); };
   // Loading has finished: the timer starts and the sound device opens.
   timer_.Start();
-  if (env_.openSound) soundDevice_.Open();
-  StartStepDone("audio");
-  sounds_.Attach(soundDevice_, stepDone);
+  soundPending_ = env_.openSound;
+  OpenSoundWhenAllowed(stepDone);
+}
+
+void Game::OpenSoundWhenAllowed(const std::function<void(const std::string&)>& step) {
+  if (!soundPending_ || !env_.soundMayOpen()) return;
+  soundPending_ = false;
+  soundDevice_.Open();
+  if (step) step("audio");
+  sounds_.Attach(soundDevice_, step);
 }
 
 void Game::Show() {
@@ -45,6 +52,9 @@ void Game::Show() {
 }
 
 void Game::Tick() {
+  // Before this tick's keys: the key that let sound start may be the one that plays
+  // the first sound.
+  OpenSoundWhenAllowed({});
   // The branch is chosen once, from the state at the start of the tick.
   if (state_.mode == Mode::Menu && state_.singleLevel) {
     // A single level has no menu. It starts in a tick, not with the window, so that a

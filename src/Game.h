@@ -33,6 +33,9 @@ struct GameEnvironment {
   // Makes the display when the game is shown; throws when it cannot.
   std::function<std::unique_ptr<Display>()> makeDisplay;
   bool openSound = true;
+  // Whether the sound device may open yet: asked at the start, then at each tick until
+  // it may (a browser's page waits for the player's first key or tap).
+  std::function<bool()> soundMayOpen = [] { return true; };
   std::int32_t firstLevel = 1;
   bool singleLevel = false;
   TimeFormat timeFormat;
@@ -43,7 +46,7 @@ struct GameEnvironment {
 class Game final : public Host, public LoopClient {
  public:
   // Loads the pictures and sounds; the frame timer starts and the sound device
-  // opens once loading has finished.
+  // opens once loading has finished, or at the first tick it may.
   explicit Game(GameEnvironment env);
 
   // Shows the game: the display initialises and the game enters its menu.
@@ -78,6 +81,9 @@ class Game final : public Host, public LoopClient {
  private:
   // After a box: keys pressed for it, and fingers on the screen, do nothing in the game.
   void AfterBox();
+  // Opens the sound device and loads the sounds into it once it may, the one time;
+  // `step`, if given, ends a step of the start after the device and after each sound.
+  void OpenSoundWhenAllowed(const std::function<void(const std::string&)>& step);
 
   GameEnvironment env_;
   std::unique_ptr<Display> display_;
@@ -87,6 +93,7 @@ class Game final : public Host, public LoopClient {
   Fingers fingers_;
   Sounds sounds_;
   SoundDevice soundDevice_;
+  bool soundPending_ = false;
   std::unique_ptr<StatusPanel> panel_;
   std::unique_ptr<Screen> screen_;
   GameState state_;

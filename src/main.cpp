@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "Program.h"
 #include "os/Sleep.h"
+#include "os/SoundPermit.h"
 #include "os/System.h"
 #include "shell/DrawnDialogs.h"
 #include "shell/Gamepads.h"
@@ -84,6 +85,7 @@ int Run(const krel::Options& options) {
     return display;
   };
   env.timeFormat = krel::TimeFormatFromUserLocale();
+  env.soundMayOpen = krel::SoundMayOpen;
   const int exitCode = krel::RunProgram(std::move(env));
   // The drawn boxes lived on the game's display, which is gone now.
   boxes.UseDrawn(nullptr);

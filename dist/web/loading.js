@@ -134,6 +134,34 @@
       .catch(() => {});
   }
 
+  // The browser's audio wakes slowly, holding the main thread (most of a second in a
+  // browser without a sound device), and plays nothing before the player's first key or
+  // tap anyway: it is woken then, and the game opens its sound at its next frame. SDL
+  // takes up the context it finds. Touch gives the page that right only as the finger
+  // lifts.
+  function wakeAudioWithTheFirstGesture() {
+    const gestures = ['keydown', 'mousedown', 'touchend'];
+    const wake = () => {
+      // SDL keeps its video's state there too, made with the window.
+      /** @type {{ audioContext?: AudioContext }} */
+      const sdl = (Module.SDL2 = Module.SDL2 || {});
+      if (!('audioContext' in sdl)) {
+        try {
+          sdl.audioContext = new AudioContext();
+        } catch (e) {
+          sdl.audioContext = undefined;
+        }
+      }
+      const context = sdl.audioContext;
+      if (context && context.state === 'suspended') context.resume().catch(() => {});
+      if (!context || context.state !== 'suspended') {
+        gestures.forEach((type) => removeEventListener(type, wake, true));
+      }
+    };
+    if (typeof AudioContext !== 'function') return;
+    gestures.forEach((type) => addEventListener(type, wake, true));
+  }
+
   async function start() {
     if (typeof WebAssembly !== 'object') {
       throw new LoadFailure('This browser cannot run WebAssembly, which the game needs.');
@@ -144,14 +172,6 @@
     const [scriptName, wasmName, dataName] = PARTS;
     const wasm = part(wasmName);
     wasm.catch(() => {});
-    // The browser's audio wakes slowly, on the main thread (most of a second on a busy
-    // machine): woken after the first paint while the files still come, not inside the
-    // game's start. SDL takes up the context it finds.
-    requestAnimationFrame(() => setTimeout(() => {
-      if (typeof AudioContext === 'function' && !Module.SDL2) {
-        Module.SDL2 = { audioContext: new AudioContext() };
-      }
-    }));
     const [script, data] = (await Promise.all([part(scriptName), part(dataName)])).map((p) => p.made);
     Module.getPreloadedPackage = () => data;
     Module.instantiateWasm = (imports, done) => {
@@ -203,5 +223,6 @@
     body.classList.remove('failed');
     start().catch(fail);
   });
+  wakeAudioWithTheFirstGesture();
   start().catch(fail);
 })();

@@ -26,6 +26,7 @@
     canvas.style.height = h + 'px';
   }
   fit();
+  body.classList.add('placed');
   addEventListener('krelstartstep', (e) => {
     if (/** @type {CustomEvent} */ (e).detail !== 'first frame') return;
     windowMade = true;

@@ -116,8 +116,9 @@ class Page(PageTestCase):
 
     def test_enter_starts_arrows_steer_and_the_page_never_scrolls(self):
         self.open({1: earth_level()})
-        # The browser lets sound start only with the player's first key.
-        self.assertEqual(self.page(AUDIO_STATE), "suspended")
+        # The browser lets sound start only with the player's first key: its audio,
+        # slow to wake, is not woken before.
+        self.assertEqual(self.page(AUDIO_STATE), "none")
         self.play()
         self.browser.wait_for(lambda: self.page(AUDIO_STATE) == "running", "sound after a key")
         self.browser.wait_frame(lambda f: is_earth(f.pixel(*cell_pixel(*tail_of(1)))),
@@ -272,7 +273,7 @@ class Viewports(PageTestCase):
                                   " !== 'none'"), "the Esc button on a phone")
         left, top, width, height = self.browser.canvas_rect()
         middle = (left + width / 2, top + height / 2)
-        self.assertEqual(self.page(AUDIO_STATE), "suspended")
+        self.assertEqual(self.page(AUDIO_STATE), "none")
         self.browser.tap((left + 404 * width / krelweb.WIDTH, top + 263 * height / krelweb.HEIGHT))
         self.browser.wait_frame(play_screen, "the play screen after a tap on the entry")
         self.browser.wait_for(lambda: self.page(AUDIO_STATE) == "running", "sound after a tap")

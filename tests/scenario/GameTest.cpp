@@ -80,6 +80,7 @@ class GameTest : public ::testing::Test {
       return d;
     };
     env.openSound = openSound;
+    env.soundMayOpen = [this] { return soundMayOpen; };
     env.firstLevel = firstLevel;
     env.singleLevel = singleLevel;
     env.timeFormat = TimeFormatFromLocaleData("%H:%M:%S", "", "", "");
@@ -204,6 +205,7 @@ class GameTest : public ::testing::Test {
   test::InDir in{dir.Path()};
   std::uint32_t now = 5000;
   bool openSound = false;
+  bool soundMayOpen = true;
   std::int32_t firstLevel = 1;
   bool singleLevel = false;
   std::function<void()> clockHook;
@@ -698,6 +700,35 @@ TEST_F(LoopWithSoundTest, LosingTheFocusStopsTheTicksAndHoldsTheSound) {
   closer.join();
   EXPECT_EQ(passesAfter, 0) << "idle passes went on after the focus was lost";
   EXPECT_GE(Mix_Paused(-1), 1) << "the sound plays on";
+}
+
+// A page's sound may open only after the player's first key or tap.
+class SoundLaterTest : public LoopWithSoundTest {
+ protected:
+  void SetUp() override {
+    soundMayOpen = false;
+    LoopWithSoundTest::SetUp();
+  }
+  static int TimesOpened() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels);
+  }
+};
+
+TEST_F(SoundLaterTest, TheDeviceOpensOnceAtTheTickItMayAndTheKeyThatLetItIsHeard) {
+  WriteLevel(1, test::EarthLevel());
+  Tick(5);
+  EXPECT_EQ(TimesOpened(), 0) << "opened before it might";
+  soundMayOpen = true;
+  Hold(input::kConfirm);
+  Tick();
+  EXPECT_EQ(state->mode, Mode::InGame);
+  EXPECT_EQ(TimesOpened(), 1);
+  EXPECT_GE(Mix_Playing(-1), 1) << "the menu's sound for the key that let sound start";
+  Hold(0);
+  Tick(30);
+  EXPECT_EQ(TimesOpened(), 1) << "opened again";
 }
 
 // The real message loop with SDL's game-controller subsystem and a virtual pad.

@@ -1,0 +1,9 @@
+#include "os/SoundPermit.h"
+
+namespace krel {
+
+bool SoundMayOpen() {
+  return true;
+}
+
+}  // namespace krel
