@@ -138,9 +138,12 @@
   // browser without a sound device), and plays nothing before the player's first key or
   // tap anyway: it is woken then, and the game opens its sound at its next frame. SDL
   // takes up the context it finds. Touch gives the page that right only as the finger
-  // lifts.
+  // lifts. Woken just after the event, so that the game's own handlers have the key or
+  // tap first, not behind the wait; the browser's leave to start sound outlasts the
+  // event.
   function wakeAudioWithTheFirstGesture() {
     const gestures = ['keydown', 'mousedown', 'touchend'];
+    const soon = () => setTimeout(wake);
     const wake = () => {
       // SDL keeps its video's state there too, made with the window.
       /** @type {{ audioContext?: AudioContext }} */
@@ -155,11 +158,11 @@
       const context = sdl.audioContext;
       if (context && context.state === 'suspended') context.resume().catch(() => {});
       if (!context || context.state !== 'suspended') {
-        gestures.forEach((type) => removeEventListener(type, wake, true));
+        gestures.forEach((type) => removeEventListener(type, soon, true));
       }
     };
     if (typeof AudioContext !== 'function') return;
-    gestures.forEach((type) => addEventListener(type, wake, true));
+    gestures.forEach((type) => addEventListener(type, soon, true));
   }
 
   async function start() {

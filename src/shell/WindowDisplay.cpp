@@ -6,6 +6,7 @@
 
 #include "common/Errors.h"
 #include "os/Sleep.h"
+#include "os/WindowSurface.h"
 #include "shell/WindowIcon.h"
 
 namespace krel {
@@ -94,7 +95,7 @@ void WindowDisplay::Show(const SDL_Surface* picture) {
     SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
     if (!screen) return;  // the window is going away; the next expose shows it again
     Paint(picture, screen);
-    SDL_UpdateWindowSurface(window_.get());
+    ShowWindowSurface(window_.get(), screen);
   }
   // The page's loading cover goes with the first frame the game drew (or its first
   // box), not with the blank one a window event shows before it.
