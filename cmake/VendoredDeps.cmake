@@ -57,8 +57,10 @@ function(krel_build_dependency name source)
 endfunction()
 
 set(KREL_THIRD_PARTY ${PROJECT_SOURCE_DIR}/third_party)
+# SDL names its revision from `git describe` of its folder, which here is this project's
+# commit: without git it names its release alone, the same from every commit.
 krel_build_dependency(SDL2 ${KREL_THIRD_PARTY}/SDL2-2.32.10
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Git=ON)
 krel_build_dependency(freetype ${KREL_THIRD_PARTY}/freetype-2.13.3
   -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)

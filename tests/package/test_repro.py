@@ -116,7 +116,7 @@ class Reproducible(unittest.TestCase):
 class ShippedZip(unittest.TestCase):
     """A release zip (KREL_ZIP) made in the build tree KREL_BUILD_DIR, checked for what
     would make another build's differ, without building again: a build machine's folder
-    in any file, entries out of order, a time other than the commit's or the disk's
+    or the commit's id in any file, entries out of order, a time other than the commit's or the disk's
     times in an extra field, a mode from the builder's umask, a link time in an exe's
     header, the page's packed files in the file system's order or under a random id."""
 
@@ -135,6 +135,12 @@ class ShippedZip(unittest.TestCase):
         found = [(name, folder) for name, data in self.contents() for folder in folders
                  if folder.encode() in data]
         self.assertEqual(found, [])
+
+    def test_no_file_names_the_commit(self):
+        # A build of another commit with the same sources must give the same bytes.
+        commit = run(["git", "-C", SOURCE_DIR, "rev-parse", "--short=7", "HEAD"],
+                     check=True).stdout.strip().encode()
+        self.assertEqual([name for name, data in self.contents() if commit in data], [])
 
     def test_entries_sorted_with_the_commit_time_fixed_modes_and_nothing_else(self):
         epoch = os.environ.get("SOURCE_DATE_EPOCH") or run(
